@@ -1,0 +1,165 @@
+// Loads .mesh files: one read, one copy per buffer. The file layout is the GPU layout, so nothing
+// is decoded vertex by vertex; a file that breaks its own counts creates no device object.
+#include "graphics/Mesh.h"
+
+#include <cstring>
+
+#include "graphics/ContentFile.h"
+#include "graphics/GraphicsContext.h"
+#include "graphics/GraphicsErrors.h"
+
+namespace {
+
+constexpr char kCreationParametersFailed[] = "Direct3D failed to get the device's creation parameters";
+constexpr char kCreateDeclarationFailed[] = "Direct3D failed to create a Direct3D9 vertex declaration";
+constexpr char kSetDeclarationFailed[] = "Direct3D failed to set the vertex declaration";
+constexpr char kCreateVertexBufferFailed[] = "Direct3D failed to create a vertex buffer";
+constexpr char kLockVertexBufferFailed[] = "Direct3D failed to lock the vertex buffer";
+constexpr char kUnlockVertexBufferFailed[] = "Direct3D failed to unlock the vertex buffer";
+constexpr char kCreateIndexBufferFailed[] = "Direct3D failed to create an index buffer";
+constexpr char kLockIndexBufferFailed[] = "Direct3D failed to lock the index buffer";
+constexpr char kUnlockIndexBufferFailed[] = "Direct3D failed to unlock the index buffer";
+constexpr char kOpenFailed[] = "Failed to open the mesh file ";
+constexpr char kNoVertexCount[] = " ends before its vertex count";
+constexpr char kShortForVertices[] = " ends inside its vertices";
+constexpr char kShortForTriangles[] = " ends inside its triangles";
+constexpr char kIndexOutOfRange[] = " has a triangle index that is not below its vertex count";
+
+constexpr std::size_t kVertexSize = sizeof(Vertex);
+constexpr std::size_t kTriangleSize = 3 * sizeof(std::uint32_t);
+constexpr DWORD kVertexProcessingMask = 0xE0;
+
+const D3DVERTEXELEMENT9 kVertexElements[] = {
+    {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+    {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+    {0, 16, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+    D3DDECL_END(),
+};
+
+std::uint32_t ReadUint32(const std::byte* data) {
+    std::uint32_t value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+// Write-only, and software-processed only on a device that does nothing but software processing.
+bool ComputeBufferUsage(DWORD* usage) {
+    D3DDEVICE_CREATION_PARAMETERS parameters = {};
+    if (FAILED(graphicsContext.device->GetCreationParameters(&parameters))) {
+        ReportGraphicsError(kCreationParametersFailed);
+        return false;
+    }
+    *usage = D3DUSAGE_WRITEONLY;
+    if ((parameters.BehaviorFlags & kVertexProcessingMask) == D3DCREATE_SOFTWARE_VERTEXPROCESSING) {
+        *usage |= D3DUSAGE_SOFTWAREPROCESSING;
+    }
+    return true;
+}
+
+// Locks the whole buffer, copies `size` bytes in and unlocks; reports the step that failed.
+template <typename Buffer>
+bool FillBuffer(Buffer* buffer, const std::byte* source, std::size_t size, const char* lockFailed,
+                const char* unlockFailed) {
+    void* destination = nullptr;
+    if (FAILED(buffer->Lock(0, 0, &destination, 0))) {
+        ReportGraphicsError(lockFailed);
+        return false;
+    }
+    if (size != 0) {
+        std::memcpy(destination, source, size);
+    }
+    if (FAILED(buffer->Unlock())) {
+        ReportGraphicsError(unlockFailed);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MeshFileLayout ReadMeshFileLayout(const std::byte* data, std::size_t size) {
+    MeshFileLayout layout;
+    if (size < 4) {
+        layout.problem = kNoVertexCount;
+        return layout;
+    }
+    layout.vertexCount = ReadUint32(data);
+    std::uint64_t triangleCountOffset = 4 + std::uint64_t{layout.vertexCount} * kVertexSize;
+    if (size < triangleCountOffset + 4) {
+        layout.problem = kShortForVertices;
+        return layout;
+    }
+    layout.triangleCount = ReadUint32(data + triangleCountOffset);
+    layout.indicesOffset = static_cast<std::size_t>(triangleCountOffset + 4);
+    std::uint64_t end = layout.indicesOffset + std::uint64_t{layout.triangleCount} * kTriangleSize;
+    if (size < end) {
+        layout.problem = kShortForTriangles;
+        return layout;
+    }
+    std::size_t indexCount = std::size_t{layout.triangleCount} * 3;
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        if (ReadUint32(data + layout.indicesOffset + i * 4) >= layout.vertexCount) {
+            layout.problem = kIndexOutOfRange;
+            return layout;
+        }
+    }
+    return layout;
+}
+
+bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh) {
+    DWORD usage = 0;
+    if (!ComputeBufferUsage(&usage)) {
+        return false;
+    }
+    if (FAILED(graphicsContext.device->CreateVertexDeclaration(kVertexElements, &mesh.vertexDeclaration))) {
+        mesh.vertexDeclaration = nullptr;
+        ReportGraphicsError(kCreateDeclarationFailed);
+        return false;
+    }
+    // Left bound: every mesh shares the one vertex layout, so frames never set a declaration.
+    if (FAILED(graphicsContext.device->SetVertexDeclaration(mesh.vertexDeclaration))) {
+        ReportGraphicsError(kSetDeclarationFailed);
+        return false;
+    }
+    UINT length = static_cast<UINT>(mesh.vertexCount * kVertexSize);
+    if (FAILED(graphicsContext.device->CreateVertexBuffer(length, usage, 0, D3DPOOL_DEFAULT, &mesh.vertexBuffer,
+                                                          nullptr))) {
+        mesh.vertexBuffer = nullptr;
+        ReportGraphicsError(kCreateVertexBufferFailed);
+        return false;
+    }
+    return FillBuffer(mesh.vertexBuffer, vertices, length, kLockVertexBufferFailed, kUnlockVertexBufferFailed);
+}
+
+bool CreateMeshIndexBuffer(const std::byte* indices, Mesh& mesh) {
+    DWORD usage = 0;
+    if (!ComputeBufferUsage(&usage)) {
+        return false;
+    }
+    UINT length = static_cast<UINT>(mesh.triangleCount * kTriangleSize);
+    if (FAILED(graphicsContext.device->CreateIndexBuffer(length, usage, D3DFMT_INDEX32, D3DPOOL_DEFAULT,
+                                                         &mesh.indexBuffer, nullptr))) {
+        mesh.indexBuffer = nullptr;
+        ReportGraphicsError(kCreateIndexBufferFailed);
+        return false;
+    }
+    return FillBuffer(mesh.indexBuffer, indices, length, kLockIndexBufferFailed, kUnlockIndexBufferFailed);
+}
+
+bool LoadMesh(Mesh& mesh, const char* path) {
+    auto file = ReadContentFile(path);
+    if (!file) {
+        ReportGraphicsError(std::string(kOpenFailed) + path);
+        return false;
+    }
+    MeshFileLayout layout = ReadMeshFileLayout(file->data(), file->size());
+    if (!layout.problem.empty()) {
+        ReportGraphicsError("The mesh file " + std::string(path) + layout.problem);
+        return false;
+    }
+    mesh.vertexCount = layout.vertexCount;
+    mesh.triangleCount = layout.triangleCount;
+    bool vertices = CreateMeshVertexBuffer(file->data() + layout.verticesOffset, mesh);
+    bool indices = CreateMeshIndexBuffer(file->data() + layout.indicesOffset, mesh);
+    return vertices && indices;
+}

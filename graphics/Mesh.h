@@ -1,0 +1,47 @@
+// Meshes: the 24-byte vertex shared by .mesh files and the GPU, and the loader that copies a
+// file's vertices and triangle indices unchanged into a vertex and an index buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "platform/Platform.h"
+
+struct Vertex {
+    float x;
+    float y;
+    float z;
+    D3DCOLOR color; // 0xAARRGGBB: blue, green, red, alpha in the file
+    float u;
+    float v;
+};
+static_assert(sizeof(Vertex) == 24);
+
+// One loaded mesh. Owns its three objects until ShutDownGraphics; copies share them.
+struct Mesh {
+    std::uint32_t vertexCount;
+    std::uint32_t triangleCount;
+    IDirect3DVertexDeclaration9* vertexDeclaration;
+    IDirect3DIndexBuffer9* indexBuffer;
+    IDirect3DVertexBuffer9* vertexBuffer;
+};
+static_assert(std::is_trivially_copyable_v<Mesh>);
+
+// Where a valid .mesh file keeps its arrays. An empty `problem` means the bytes are a valid mesh.
+struct MeshFileLayout {
+    std::uint32_t vertexCount = 0;
+    std::uint32_t triangleCount = 0;
+    std::size_t verticesOffset = 4;
+    std::size_t indicesOffset = 0;
+    std::string problem;
+};
+
+// Checks the counts against the size and every index against the vertex count; reads nothing
+// outside [data, data + size).
+MeshFileLayout ReadMeshFileLayout(const std::byte* data, std::size_t size);
+
+bool LoadMesh(Mesh& mesh, const char* path);
+bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh);
+bool CreateMeshIndexBuffer(const std::byte* indices, Mesh& mesh);

@@ -1,0 +1,33 @@
+// Effects: which compiled vertex and fragment shaders run, with their constant tables and the
+// transform handles, and how blending, depth and culling are set when the effect is bound.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/Platform.h"
+
+// One byte of independent bits; bits 4 to 7 mean nothing.
+enum EffectFlags : std::uint8_t {
+    AlphaBlending = 1,
+    DepthTesting = 2,
+    DepthWriting = 4,
+    FaceCulling = 8,
+};
+
+struct Effect {
+    EffectFlags flags;
+    IDirect3DVertexShader9* vertexShader;
+    IDirect3DPixelShader9* fragmentShader;
+    D3DXHANDLE localToWorldHandle;
+    D3DXHANDLE worldToViewHandle;
+    D3DXHANDLE viewToScreenHandle;
+    ID3DXConstantTable* vertexConstantTable;
+    ID3DXConstantTable* fragmentConstantTable;
+};
+static_assert(std::is_trivially_copyable_v<Effect>);
+
+void LoadEffect(Effect& effect, const char* path);
+bool LoadFragmentShader(Effect& effect, const char* path);
+bool LoadVertexShader(Effect& effect, const char* path);
+void BindEffect(const Effect& effect);

@@ -1,0 +1,53 @@
+// Two walks over the token stream, the way the device and D3DX each read it, both bounded.
+#include "materials/ShaderBytecode.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kEndToken = 0x0000FFFF;
+constexpr std::uint32_t kCommentOpcode = 0xFFFE;
+
+std::uint32_t Token(const std::byte* data, std::size_t index) {
+    std::uint32_t value;
+    std::memcpy(&value, data + index * 4, sizeof value);
+    return value;
+}
+
+bool IsComment(std::uint32_t token) { return (token & 0xFFFF) == kCommentOpcode; }
+std::size_t CommentLength(std::uint32_t token) { return (token >> 16) & 0x7FFF; }
+
+// The device: instruction by instruction, each token saying how many tokens follow it.
+bool DeviceWalkEnds(const std::byte* data, std::size_t words) {
+    for (std::size_t at = 1; at < words;) {
+        std::uint32_t token = Token(data, at);
+        if (token == kEndToken) {
+            return true;
+        }
+        std::size_t following = IsComment(token) ? CommentLength(token) : (token >> 24) & 0xF;
+        at += 1 + following;
+    }
+    return false;
+}
+
+// D3DX's search for the constant table: every word, skipping only comments.
+bool TableSearchEnds(const std::byte* data, std::size_t words) {
+    for (std::size_t at = 1; at < words;) {
+        std::uint32_t token = Token(data, at);
+        if (token == kEndToken) {
+            return true;
+        }
+        at += IsComment(token) ? 1 + CommentLength(token) : 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsWholeShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t kind) {
+    std::size_t words = size / 4;
+    if (size % 4 != 0 || words < 2 || (Token(data, 0) >> 16) != kind) {
+        return false;
+    }
+    return DeviceWalkEnds(data, words) && TableSearchEnds(data, words);
+}

@@ -1,0 +1,182 @@
+// Stands in for d3dx9_43: constant tables read from the shader's own 'CTAB' comment, with setters
+// that write shader registers the way D3DX does, and textures created from readable files.
+#include <cstdio>
+#include <cstring>
+
+#include "ConstantTableReader.h"
+#include "Direct3D9Objects.h"
+#include "StandinControl.h"
+
+using standin::ConstantDescription;
+using standin::ParameterClass;
+using standin::RegisterSet;
+using standin::detail::Call;
+using standin::detail::Object;
+using standin::detail::Register;
+
+namespace {
+
+constexpr std::uint32_t kEndToken = 0x0000FFFF;
+
+class ConstantTable final : public Object<ID3DXConstantTable> {
+public:
+    explicit ConstantTable(standin::ConstantTableContents contents)
+        : Object("ConstantTable"), contents_(std::move(contents)) {}
+
+    D3DXHANDLE GetConstantByName(D3DXHANDLE parent, LPCSTR name) override {
+        Call call("GetConstantByName", this->Self(), parent, name);
+        if (parent != nullptr || name == nullptr) {
+            return nullptr;
+        }
+        for (const ConstantDescription& constant : contents_.constants) {
+            if (constant.name == name) {
+                return constant.name.c_str();
+            }
+        }
+        return nullptr;
+    }
+
+    UINT GetSamplerIndex(D3DXHANDLE handle) override {
+        Call call("GetSamplerIndex", this->Self(), handle);
+        const ConstantDescription* constant = Find(handle);
+        if (constant == nullptr || constant->registerSet != RegisterSet::Sampler) {
+            return static_cast<UINT>(-1);
+        }
+        return constant->registerIndex;
+    }
+
+    HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE handle, const FLOAT* values, UINT count) override {
+        Call call("SetFloatArray", this->Self(), handle, standin::detail::FormatFloats(values, count));
+        const ConstantDescription* constant = Find(handle);
+        if (call.Fails() || device == nullptr || constant == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        UINT needed = std::uint32_t{constant->rows} * constant->columns;
+        if (constant->registerSet != RegisterSet::Float4 || count < needed) {
+            return D3D_OK; // D3DX writes nothing when given fewer values than the constant holds
+        }
+        for (UINT i = 0; i < RegistersOf(*constant); ++i) {
+            Register value = {};
+            for (UINT j = 0; j < 4; ++j) {
+                if (constant->parameterClass == ParameterClass::MatrixColumns && j < constant->rows) {
+                    value[j] = values[j * constant->columns + i];
+                } else if (constant->parameterClass != ParameterClass::MatrixColumns && j < constant->columns) {
+                    value[j] = values[i * constant->columns + j];
+                }
+            }
+            Write(device, constant->registerIndex + i, value);
+        }
+        return D3D_OK;
+    }
+
+    HRESULT SetMatrixTranspose(IDirect3DDevice9* device, D3DXHANDLE handle, const D3DXMATRIX* matrix) override {
+        Call call("SetMatrixTranspose", this->Self(), handle, standin::detail::FormatFloats(&matrix->m[0][0], 16));
+        const ConstantDescription* constant = Find(handle);
+        if (call.Fails() || device == nullptr || constant == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (constant->registerSet != RegisterSet::Float4) {
+            return D3D_OK;
+        }
+        for (UINT i = 0; i < RegistersOf(*constant); ++i) {
+            Register value = {};
+            for (UINT j = 0; j < 4; ++j) {
+                // The transpose's columns are the matrix's rows, and the other way round.
+                bool rowsGoToRegisters = constant->parameterClass == ParameterClass::MatrixColumns;
+                value[j] = rowsGoToRegisters ? matrix->m[i][j] : matrix->m[j][i];
+            }
+            Write(device, constant->registerIndex + i, value);
+        }
+        return D3D_OK;
+    }
+
+private:
+    const ConstantDescription* Find(D3DXHANDLE handle) const {
+        for (const ConstantDescription& constant : contents_.constants) {
+            if (handle == constant.name.c_str()) {
+                return &constant;
+            }
+        }
+        return nullptr;
+    }
+
+    static UINT RegistersOf(const ConstantDescription& constant) {
+        UINT size = 1;
+        if (constant.parameterClass == ParameterClass::MatrixRows) {
+            size = constant.rows;
+        } else if (constant.parameterClass == ParameterClass::MatrixColumns) {
+            size = constant.columns;
+        }
+        return std::min<UINT>(constant.registerCount, size);
+    }
+
+    void Write(IDirect3DDevice9* device, UINT reg, const Register& value) const {
+        auto& state = standin::detail::StateOf(device);
+        bool vertex = (contents_.version & 0xFFFF0000u) == 0xFFFE0000u;
+        auto& registers = vertex ? state.vertexConstants : state.pixelConstants;
+        if (reg < registers.size()) {
+            registers[reg] = value;
+        }
+    }
+
+    standin::ConstantTableContents contents_;
+};
+
+class Texture final : public Object<IDirect3DTexture9> {
+public:
+    Texture() : Object("Texture") {}
+};
+
+// Like the platform, walks the token stream to its end token: the caller vouches for the bytes.
+std::size_t BytecodeSize(const DWORD* function) {
+    std::size_t at = 1;
+    while (function[at] != kEndToken) {
+        at += (function[at] & 0xFFFF) == 0xFFFE ? 1 + ((function[at] >> 16) & 0x7FFF) : 1;
+    }
+    return (at + 1) * 4;
+}
+
+} // namespace
+
+HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** table) {
+    Call call("D3DXGetShaderConstantTable", function ? function[0] : 0);
+    if (function == nullptr || table == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *table = nullptr;
+    if ((function[0] >> 17) != 0x7FFF) {
+        return D3D_OK; // not shader bytecode: success, and no table
+    }
+    if (call.Fails()) {
+        return standin::detail::kInvalidData;
+    }
+    auto contents = standin::ReadConstantTable(reinterpret_cast<const std::byte*>(function), BytecodeSize(function));
+    if (!contents) {
+        return standin::detail::kInvalidData;
+    }
+    *table = new ConstantTable(std::move(*contents));
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR path, UINT width, UINT height, UINT mipLevels,
+                                     DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
+                                     D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo, PALETTEENTRY* palette,
+                                     IDirect3DTexture9** texture) {
+    Call call("D3DXCreateTextureFromFileExA", static_cast<const void*>(device), path, width, height, mipLevels, usage,
+              format, pool, filter, mipFilter, colorKey, static_cast<const void*>(sourceInfo),
+              static_cast<const void*>(palette));
+    if (texture == nullptr || device == nullptr || path == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture = nullptr;
+    if (call.Fails()) {
+        return standin::detail::kInvalidData;
+    }
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return standin::detail::kInvalidData;
+    }
+    std::fclose(file);
+    *texture = new Texture;
+    return D3D_OK;
+}

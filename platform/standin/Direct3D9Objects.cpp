@@ -1,0 +1,309 @@
+// Stands in for d3d9: the interface, the device with the state the game sets on it, vertex
+// declarations, vertex and index buffers that keep what was written, shaders and textures.
+#include "Direct3D9Objects.h"
+
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include "StandinControl.h"
+
+using standin::detail::Call;
+using standin::detail::DeviceState;
+using standin::detail::Object;
+
+namespace standin::detail {
+
+std::set<const Tracked*>& LiveObjects() {
+    static std::set<const Tracked*> objects;
+    return objects;
+}
+
+std::optional<DWORD>& ReportedFlags() {
+    static std::optional<DWORD> flags;
+    return flags;
+}
+
+Tracked::Tracked() { LiveObjects().insert(this); }
+Tracked::~Tracked() { LiveObjects().erase(this); }
+bool IsLive(const Tracked* object) { return LiveObjects().count(object) != 0; }
+
+void ResetDirect3D() {
+    while (!LiveObjects().empty()) {
+        delete *LiveObjects().begin();
+    }
+    ReportedFlags().reset();
+}
+
+} // namespace standin::detail
+
+namespace {
+
+template <typename Interface>
+class Buffer final : public Object<Interface> {
+public:
+    Buffer(std::string_view kind, UINT length) : Object<Interface>(kind), bytes_(length + 1) { bytes_.resize(length); }
+
+    HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override {
+        Call call("Lock", this->Self(), offsetToLock, sizeToLock, flags);
+        if (call.Fails() || data == nullptr || offsetToLock > bytes_.size()) {
+            return D3DERR_INVALIDCALL;
+        }
+        *data = bytes_.data() + offsetToLock;
+        return D3D_OK;
+    }
+    HRESULT Unlock() override {
+        Call call("Unlock", this->Self());
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    const std::vector<std::byte>& Bytes() const { return bytes_; }
+
+private:
+    std::vector<std::byte> bytes_;
+};
+
+using VertexBuffer = Buffer<IDirect3DVertexBuffer9>;
+using IndexBuffer = Buffer<IDirect3DIndexBuffer9>;
+
+class Declaration final : public Object<IDirect3DVertexDeclaration9> {
+public:
+    Declaration() : Object("VertexDeclaration") {}
+};
+
+class VertexShader final : public Object<IDirect3DVertexShader9> {
+public:
+    VertexShader() : Object("VertexShader") {}
+};
+
+class PixelShader final : public Object<IDirect3DPixelShader9> {
+public:
+    PixelShader() : Object("PixelShader") {}
+};
+
+std::string FormatElements(const D3DVERTEXELEMENT9* elements) {
+    std::string text = "[";
+    for (const D3DVERTEXELEMENT9* element = elements;; ++element) {
+        text += "{" + std::to_string(element->Stream) + " " + std::to_string(element->Offset) + " " +
+                std::to_string(element->Type) + " " + std::to_string(element->Method) + " " +
+                std::to_string(element->Usage) + " " + std::to_string(element->UsageIndex) + "}";
+        if (element->Stream == 0xFF) {
+            break;
+        }
+    }
+    return text + "]";
+}
+
+std::string FormatPresentParameters(const D3DPRESENT_PARAMETERS& p) {
+    using standin::detail::FormatArgument;
+    return "{" + FormatArgument(p.BackBufferWidth) + " " + FormatArgument(p.BackBufferHeight) + " " +
+           FormatArgument(p.BackBufferFormat) + " " + FormatArgument(p.BackBufferCount) + " " +
+           FormatArgument(p.MultiSampleType) + " " + FormatArgument(p.MultiSampleQuality) + " " +
+           FormatArgument(p.SwapEffect) + " " + FormatArgument(static_cast<const void*>(p.hDeviceWindow)) + " " +
+           FormatArgument(p.Windowed) + " " + FormatArgument(p.EnableAutoDepthStencil) + " " +
+           FormatArgument(p.AutoDepthStencilFormat) + " " + FormatArgument(p.Flags) + " " +
+           FormatArgument(p.FullScreen_RefreshRateInHz) + " " + FormatArgument(p.PresentationInterval) + "}";
+}
+
+bool IsValidSamplerStage(DWORD stage) { return stage < 16 || (stage >= 256 && stage <= 260); }
+
+class Device final : public Object<IDirect3DDevice9> {
+public:
+    Device() : Object("Device") {}
+    DeviceState state;
+
+    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) override {
+        Call call("GetCreationParameters");
+        if (call.Fails() || parameters == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        parameters->AdapterOrdinal = D3DADAPTER_DEFAULT;
+        parameters->DeviceType = D3DDEVTYPE_HAL;
+        parameters->hFocusWindow = state.focusWindow;
+        parameters->BehaviorFlags = standin::detail::ReportedFlags().value_or(state.behaviorFlags);
+        return D3D_OK;
+    }
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                    IDirect3DVertexDeclaration9** declaration) override {
+        Call call("CreateVertexDeclaration", FormatElements(elements));
+        if (call.Fails()) {
+            return D3DERR_INVALIDCALL;
+        }
+        *declaration = new Declaration;
+        return D3D_OK;
+    }
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override {
+        Call call("SetVertexDeclaration", static_cast<const void*>(declaration));
+        if (call.Fails()) {
+            return D3DERR_INVALIDCALL;
+        }
+        state.declaration = declaration;
+        return D3D_OK;
+    }
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                               HANDLE* sharedHandle) override {
+        Call call("CreateVertexBuffer", length, usage, fvf, pool, static_cast<const void*>(sharedHandle));
+        if (call.Fails()) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (length > standin::detail::kLargestBuffer) {
+            return standin::detail::kOutOfVideoMemory;
+        }
+        *buffer = new VertexBuffer("VertexBuffer", length);
+        return D3D_OK;
+    }
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
+                              HANDLE* sharedHandle) override {
+        Call call("CreateIndexBuffer", length, usage, format, pool, static_cast<const void*>(sharedHandle));
+        if (call.Fails()) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (length > standin::detail::kLargestBuffer) {
+            return standin::detail::kOutOfVideoMemory;
+        }
+        *buffer = new IndexBuffer("IndexBuffer", length);
+        return D3D_OK;
+    }
+    HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override {
+        Call call("CreateVertexShader", function ? function[0] : 0);
+        if (call.Fails() || function == nullptr || (function[0] & 0xFFFF0000u) != 0xFFFE0000u) {
+            return D3DERR_INVALIDCALL;
+        }
+        *shader = new VertexShader;
+        return D3D_OK;
+    }
+    HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) override {
+        Call call("CreatePixelShader", function ? function[0] : 0);
+        if (call.Fails() || function == nullptr || (function[0] & 0xFFFF0000u) != 0xFFFF0000u) {
+            return D3DERR_INVALIDCALL;
+        }
+        *shader = new PixelShader;
+        return D3D_OK;
+    }
+    HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override {
+        Call call("SetVertexShader", static_cast<const void*>(shader));
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override {
+        Call call("SetPixelShader", static_cast<const void*>(shader));
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE renderState, DWORD value) override {
+        Call call("SetRenderState", renderState, value);
+        if (call.Fails()) {
+            return D3DERR_INVALIDCALL;
+        }
+        state.renderStates[renderState] = value;
+        return D3D_OK;
+    }
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override {
+        Call call("SetTexture", stage, static_cast<const void*>(texture));
+        return call.Fails() || !IsValidSamplerStage(stage) ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
+        Call call("Clear", count, static_cast<const void*>(rects), flags, color, z, stencil);
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT BeginScene() override {
+        Call call("BeginScene");
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT EndScene() override {
+        Call call("EndScene");
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT Present(const RECT* sourceRect, const RECT* destinationRect, HWND overrideWindow,
+                    const RGNDATA* dirtyRegion) override {
+        Call call("Present", static_cast<const void*>(sourceRect), static_cast<const void*>(destinationRect),
+                  static_cast<const void*>(overrideWindow), static_cast<const void*>(dirtyRegion));
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override {
+        Call call("SetStreamSource", stream, static_cast<const void*>(buffer), offset, stride);
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override {
+        Call call("SetIndices", static_cast<const void*>(buffer));
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT vertexCount,
+                                 UINT startIndex, UINT primitiveCount) override {
+        Call call("DrawIndexedPrimitive", type, baseVertexIndex, minVertexIndex, vertexCount, startIndex,
+                  primitiveCount);
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+};
+
+class Direct3D final : public Object<IDirect3D9> {
+public:
+    Direct3D() : Object("Direct3D") {}
+
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
+                         D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
+        Call call("CreateDevice", adapter, deviceType, static_cast<const void*>(focusWindow), behaviorFlags,
+                  parameters ? FormatPresentParameters(*parameters) : std::string("null"));
+        if (device == nullptr) {
+            return D3DERR_INVALIDCALL;
+        }
+        *device = nullptr;
+        if (call.Fails() || parameters == nullptr || (focusWindow == nullptr && parameters->hDeviceWindow == nullptr)) {
+            return D3DERR_INVALIDCALL;
+        }
+        auto* created = new Device;
+        created->state.behaviorFlags = behaviorFlags;
+        created->state.focusWindow = focusWindow;
+        *device = created;
+        return D3D_OK;
+    }
+};
+
+template <typename Interface>
+std::vector<std::byte> BytesOf(Interface* buffer) {
+    auto* object = dynamic_cast<Buffer<Interface>*>(buffer);
+    return object && standin::detail::IsLive(object) ? object->Bytes() : std::vector<std::byte>{};
+}
+
+} // namespace
+
+namespace standin {
+namespace detail {
+DeviceState& StateOf(IDirect3DDevice9* device) { return static_cast<Device*>(device)->state; }
+} // namespace detail
+
+std::size_t LiveObjectCount() { return detail::LiveObjects().size(); }
+
+std::vector<std::byte> ContentsOf(IDirect3DVertexBuffer9* buffer) { return BytesOf(buffer); }
+std::vector<std::byte> ContentsOf(IDirect3DIndexBuffer9* buffer) { return BytesOf(buffer); }
+
+DWORD RenderStateOf(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
+    auto& states = detail::StateOf(device).renderStates;
+    auto found = states.find(state);
+    return found == states.end() ? 0xFFFFFFFFu : found->second;
+}
+
+IDirect3DVertexDeclaration9* CurrentDeclarationOf(IDirect3DDevice9* device) {
+    return detail::StateOf(device).declaration;
+}
+
+std::vector<float> VertexConstant(IDirect3DDevice9* device, UINT reg) {
+    const auto& value = detail::StateOf(device).vertexConstants.at(reg);
+    return {value.begin(), value.end()};
+}
+
+std::vector<float> PixelConstant(IDirect3DDevice9* device, UINT reg) {
+    const auto& value = detail::StateOf(device).pixelConstants.at(reg);
+    return {value.begin(), value.end()};
+}
+
+} // namespace standin
+
+void standin::SetReportedBehaviorFlags(DWORD flags) {
+    detail::ReportedFlags() = flags;
+}
+
+IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
+    Call call("Direct3DCreate9", sdkVersion);
+    if (call.Fails() || sdkVersion != D3D_SDK_VERSION) {
+        return nullptr;
+    }
+    return new Direct3D;
+}

@@ -1,0 +1,29 @@
+// The fixture every unit test starts from: a fresh stand-in platform, the game's process-lifetime
+// records back at their initial values, and a scratch folder as the working directory.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/standin/StandinControl.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `bytes` to `path` under the scratch folder, making folders on the way.
+    void WriteFile(const std::string& path, const std::vector<std::byte>& bytes);
+    void WriteFile(const std::string& path, const std::string& text);
+    // A window, the interface and the device, as start-up leaves them before loading content.
+    void CreateDevice();
+
+private:
+    std::filesystem::path previousDirectory_;
+    std::filesystem::path scratch_;
+};

@@ -1,0 +1,55 @@
+// The content tool's command line: "gamecontent VERB SOURCE OUTPUT". Prints "file:line: problem"
+// and exits with 1 when a source cannot be built; the output is then left untouched.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "EffectBuilder.h"
+#include "IconBuilder.h"
+#include "MaterialBuilder.h"
+#include "MeshBuilder.h"
+#include "OutputFile.h"
+#include "ShaderAssembler.h"
+#include "SourceText.h"
+#include "TextureBuilder.h"
+
+namespace {
+
+std::vector<std::byte> Build(const std::string& verb, const std::string& sourcePath) {
+    std::string source = ReadSourceFile(sourcePath);
+    if (verb == "assemble") {
+        return ShaderBytes(AssembleShader(source, sourcePath));
+    }
+    if (verb == "mesh") {
+        return MeshFileBytes(BuildMeshData(source, sourcePath));
+    }
+    if (verb == "effect") {
+        return BuildEffect(source, sourcePath);
+    }
+    if (verb == "material") {
+        return BuildMaterial(source, sourcePath);
+    }
+    if (verb == "texture") {
+        return DdsFileBytes(BuildMipChain(BuildTextureImage(source, sourcePath)));
+    }
+    if (verb == "icon") {
+        return IcoFileBytes(BuildIconImages(source, sourcePath));
+    }
+    throw std::runtime_error("unknown verb '" + verb + "'");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fputs("usage: gamecontent assemble|mesh|effect|material|texture|icon SOURCE OUTPUT\n", stderr);
+        return 2;
+    }
+    try {
+        WriteOutputFile(argv[3], Build(argv[1], argv[2]));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Mesh sources: shapes made of simple parametric parts, written as .mesh files (vertex count,
+// 24-byte vertices, triangle count, 32-bit indices). Front faces wind clockwise as seen from
+// outside, so culling counter-clockwise triangles on screen hides only back faces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MeshVertex {
+    float x, y, z;
+    std::uint32_t color; // AARRGGBB
+    float u, v;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices; // three per triangle
+};
+
+// One part per line, "KIND key values...":
+//   sphere   center X Y Z radius R segments N rings N color C
+//   box      center X Y Z size W H D color C uv U V
+//   cylinder center X Y Z radius R length L segments N color C uv U V   (along z)
+//   cone     center X Y Z radius R length L segments N color C          (along z, tip at -z)
+//   plane    center X Y Z size W D color C uv U V                       (facing +y)
+//   quad     center X Y Z size W H color C                              (facing +z, the camera)
+//   torus    center X Y Z radius R tube T segments N sides N color C uv U V   (around z)
+// Keys may be left out for their defaults. `#` starts a comment.
+MeshData BuildMeshData(std::string_view source, const std::string& sourceName);
+std::vector<std::byte> MeshFileBytes(const MeshData& mesh);

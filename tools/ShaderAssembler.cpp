@@ -1,0 +1,578 @@
+// Encodes instructions, declarations and the constant table as the bytecode reference lays them
+// out: version token, 'CTAB' comment, dcl/def, instructions, end token.
+#include "ShaderAssembler.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "OutputFile.h"
+#include "SourceText.h"
+
+namespace {
+
+enum RegisterType : std::uint32_t {
+    Temp = 0,
+    Input = 1,
+    Const = 2,
+    Address = 3,
+    Output = 6,
+    ConstInt = 7,
+    ColorOut = 8,
+    DepthOut = 9,
+    Sampler = 10,
+    ConstBool = 14,
+    Misc = 17,
+};
+
+constexpr std::uint32_t kVertexVersion = 0xFFFE0300;
+constexpr std::uint32_t kPixelVersion = 0xFFFF0300;
+constexpr std::uint32_t kEndToken = 0x0000FFFF;
+constexpr std::uint32_t kCtab = 0x42415443;
+constexpr std::uint32_t kNegate = 1;
+
+struct Register {
+    RegisterType type;
+    std::uint32_t number;
+};
+
+struct Operand {
+    Register reg;
+    std::uint32_t mask = 0xF;       // destination write mask
+    std::uint32_t swizzle = 0xE4;   // source swizzle
+    std::uint32_t modifier = 0;     // source modifier
+    bool hasComponents = false;     // a ".xyz" was written
+    bool replicated = false;        // source swizzle names one component
+};
+
+struct OpcodeInfo {
+    std::uint32_t opcode;
+    int sources;
+    bool vertex;
+    bool pixel;
+    bool scalarSources = false;
+    bool matrix = false;
+};
+
+const std::map<std::string, OpcodeInfo>& Opcodes() {
+    static const std::map<std::string, OpcodeInfo> opcodes = {
+        {"nop", {0x00, -1, true, true}},   {"mov", {0x01, 1, true, true}},    {"add", {0x02, 2, true, true}},
+        {"sub", {0x02, 2, true, true}},    {"mad", {0x04, 3, true, true}},    {"mul", {0x05, 2, true, true}},
+        {"rcp", {0x06, 1, true, true, true}}, {"rsq", {0x07, 1, true, true, true}},
+        {"dp3", {0x08, 2, true, true}},    {"dp4", {0x09, 2, true, true}},    {"min", {0x0A, 2, true, true}},
+        {"max", {0x0B, 2, true, true}},    {"slt", {0x0C, 2, true, false}},   {"sge", {0x0D, 2, true, false}},
+        {"exp", {0x0E, 1, true, true, true}}, {"log", {0x0F, 1, true, true, true}},
+        {"lrp", {0x12, 3, true, true}},    {"frc", {0x13, 1, true, true}},
+        {"m4x4", {0x14, 2, true, true, false, true}}, {"m4x3", {0x15, 2, true, true, false, true}},
+        {"m3x4", {0x16, 2, true, true, false, true}}, {"m3x3", {0x17, 2, true, true, false, true}},
+        {"pow", {0x20, 2, true, true, true}}, {"crs", {0x21, 2, true, true}},
+        {"abs", {0x23, 1, true, true}},    {"nrm", {0x24, 1, true, true}},
+        {"texkill", {0x41, 0, false, true}}, {"texld", {0x42, 2, false, true}},
+        {"cmp", {0x58, 3, false, true}},   {"dp2add", {0x5A, 3, false, true}}, {"texldl", {0x5F, 2, true, true}},
+    };
+    return opcodes;
+}
+
+const std::map<std::string, std::uint32_t>& Usages() {
+    static const std::map<std::string, std::uint32_t> usages = {
+        {"position", 0}, {"blendweight", 1}, {"blendindices", 2}, {"normal", 3}, {"psize", 4},
+        {"texcoord", 5}, {"tangent", 6},     {"binormal", 7},     {"tessfactor", 8}, {"positiont", 9},
+        {"color", 10},   {"fog", 11},        {"depth", 12},       {"sample", 13}};
+    return usages;
+}
+
+std::uint32_t RegisterBits(RegisterType type) {
+    return 0x80000000u | ((type & 7u) << 28) | ((type & 0x18u) << 8);
+}
+
+struct UniformDeclaration {
+    std::string name;
+    std::string type;
+    Register reg;
+    int line;
+};
+
+class Assembler {
+public:
+    Assembler(std::string_view source, std::string sourceName) : name_(std::move(sourceName)) {
+        std::string text(source);
+        for (std::size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at)) {
+            text.replace(at, 2, ";");
+        }
+        lines_ = SplitSourceLines(text, ";", true);
+    }
+
+    std::vector<std::uint32_t> Run() {
+        if (lines_.empty()) {
+            throw ContentError(name_, 1, "empty shader: expected vs_3_0 or ps_3_0");
+        }
+        ParseVersion(lines_[0]);
+        for (std::size_t i = 1; i < lines_.size(); ++i) {
+            line_ = lines_[i].number;
+            ParseLine(lines_[i].words);
+        }
+        CheckUniforms();
+        std::vector<std::uint32_t> tokens = {version_};
+        std::vector<std::uint32_t> table = ConstantTable();
+        tokens.push_back(0xFFFEu | (static_cast<std::uint32_t>(table.size() + 1) << 16));
+        tokens.push_back(kCtab);
+        tokens.insert(tokens.end(), table.begin(), table.end());
+        tokens.insert(tokens.end(), body_.begin(), body_.end());
+        tokens.push_back(kEndToken);
+        return tokens;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const { throw ContentError(name_, line_, message); }
+
+    bool Vertex() const { return version_ == kVertexVersion; }
+
+    void ParseVersion(const SourceLine& line) {
+        line_ = line.number;
+        if (line.words.size() != 1 || (line.words[0] != "vs_3_0" && line.words[0] != "ps_3_0")) {
+            Fail("the first line must be vs_3_0 or ps_3_0");
+        }
+        version_ = line.words[0] == "vs_3_0" ? kVertexVersion : kPixelVersion;
+    }
+
+    void ParseLine(const std::vector<std::string>& words) {
+        const std::string& head = words[0];
+        if (head == "uniform") {
+            return ParseUniform(words);
+        }
+        if (head.rfind("dcl", 0) == 0) {
+            return ParseDeclaration(words);
+        }
+        if (head == "def") {
+            return ParseDefinition(words);
+        }
+        ParseInstruction(words);
+    }
+
+    void ParseUniform(const std::vector<std::string>& words) {
+        static const std::set<std::string> kTypes = {"float", "float2", "float3", "float4", "float4x4", "sampler2D"};
+        std::vector<std::string> parts(words.begin() + 1, words.end());
+        parts.erase(std::remove(parts.begin(), parts.end(), ":"), parts.end());
+        if (parts.size() != 3 || kTypes.count(parts[0]) == 0) {
+            Fail("a uniform is 'uniform float|float2|float3|float4|float4x4|sampler2D NAME REGISTER'");
+        }
+        Register reg = ParseRegisterName(parts[2]);
+        bool sampler = parts[0] == "sampler2D";
+        if (sampler != (reg.type == Sampler) || (!sampler && reg.type != Const)) {
+            Fail("uniform " + parts[1] + " of type " + parts[0] + " cannot live in " + parts[2]);
+        }
+        std::uint32_t count = parts[0] == "float4x4" ? 4 : 1;
+        if (!sampler && reg.number + count > ConstLimit()) {
+            Fail("uniform " + parts[1] + " runs past the last constant register");
+        }
+        for (const UniformDeclaration& other : uniforms_) {
+            if (other.name == parts[1]) {
+                Fail("uniform " + parts[1] + " is declared twice");
+            }
+        }
+        uniforms_.push_back({parts[1], parts[0], reg, line_});
+    }
+
+    void ParseDeclaration(const std::vector<std::string>& words) {
+        if (sawInstruction_) {
+            Fail("declarations must come before the first instruction");
+        }
+        if (words.size() != 2) {
+            Fail("a declaration takes one register");
+        }
+        const std::string& head = words[0];
+        Operand dst = ParseDestination(words[1]);
+        std::uint32_t usageToken = 0x80000000u;
+        if (head == "dcl_2d" || head == "dcl_cube" || head == "dcl_volume") {
+            if (dst.reg.type != Sampler) {
+                Fail(head + " declares a sampler register s#");
+            }
+            std::uint32_t textureType = head == "dcl_2d" ? 2 : head == "dcl_cube" ? 3 : 4;
+            usageToken |= textureType << 27;
+            declaredSamplers_.insert(dst.reg.number);
+        } else if (head == "dcl" && dst.reg.type == Misc) {
+            // vPos and vFace need no usage.
+        } else {
+            if (head.size() < 5 || head.compare(0, 4, "dcl_") != 0) {
+                Fail("unknown declaration '" + head + "'");
+            }
+            std::string usageName = head.substr(4);
+            std::uint32_t index = 0;
+            std::size_t digits = usageName.find_first_of("0123456789");
+            if (digits != std::string::npos) {
+                index = static_cast<std::uint32_t>(ParseInteger(name_, line_, usageName.substr(digits), 0, 15));
+                usageName = usageName.substr(0, digits);
+            }
+            auto usage = Usages().find(usageName);
+            if (usage == Usages().end()) {
+                Fail("unknown usage '" + usageName + "'");
+            }
+            if (dst.reg.type != Input && dst.reg.type != Output) {
+                Fail("a usage is declared on an input v# or an output o#");
+            }
+            if (!Vertex() && dst.reg.type == Input && usage->second == 0) {
+                Fail("a pixel shader reads its position from vPos, not from a position input");
+            }
+            if (Vertex() && dst.reg.type == Output && usage->second == 0 && index == 0 && dst.mask != 0xF) {
+                Fail("the position output must be declared with all four components");
+            }
+            usageToken |= usage->second | (index << 16);
+            (dst.reg.type == Input ? declaredInputs_ : declaredOutputs_).insert(dst.reg.number);
+        }
+        body_.push_back(0x0200001Fu);
+        body_.push_back(usageToken);
+        body_.push_back(DestinationToken(dst, 0));
+    }
+
+    void ParseDefinition(const std::vector<std::string>& words) {
+        if (sawInstruction_) {
+            Fail("definitions must come before the first instruction");
+        }
+        if (words.size() != 6) {
+            Fail("def takes a constant register and four values");
+        }
+        Operand dst = ParseDestination(words[1]);
+        if (dst.reg.type != Const || dst.hasComponents) {
+            Fail("def writes a whole constant register c#");
+        }
+        definedConstants_.insert(dst.reg.number);
+        body_.push_back(0x05000051u);
+        body_.push_back(DestinationToken(dst, 0));
+        for (int i = 2; i < 6; ++i) {
+            float value = ParseFloat(name_, line_, words[static_cast<std::size_t>(i)]);
+            std::uint32_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            body_.push_back(bits);
+        }
+    }
+
+    void ParseInstruction(const std::vector<std::string>& words) {
+        std::string mnemonic = words[0];
+        std::uint32_t resultModifier = 0;
+        for (std::size_t at = mnemonic.rfind('_'); at != std::string::npos; at = mnemonic.rfind('_')) {
+            std::string suffix = mnemonic.substr(at + 1);
+            if (suffix == "sat") {
+                resultModifier |= 1;
+            } else if (suffix == "pp") {
+                resultModifier |= 2;
+            } else {
+                break;
+            }
+            mnemonic.resize(at);
+        }
+        auto found = Opcodes().find(mnemonic);
+        if (found == Opcodes().end()) {
+            Fail("unknown instruction '" + words[0] + "'");
+        }
+        const OpcodeInfo& info = found->second;
+        if ((Vertex() && !info.vertex) || (!Vertex() && !info.pixel)) {
+            Fail(mnemonic + " is not available in " + std::string(Vertex() ? "vs_3_0" : "ps_3_0"));
+        }
+        sawInstruction_ = true;
+        std::vector<std::uint32_t> operands;
+        if (info.sources < 0) {
+            if (words.size() != 1) {
+                Fail("nop takes no operands");
+            }
+        } else if (info.sources == 0) {
+            if (words.size() != 2) {
+                Fail("texkill takes one register");
+            }
+            operands.push_back(DestinationToken(ParseDestination(words[1]), 0));
+        } else {
+            if (words.size() != static_cast<std::size_t>(info.sources) + 2) {
+                Fail(mnemonic + " takes a destination and " + std::to_string(info.sources) + " source(s)");
+            }
+            Operand dst = ParseDestination(words[1]);
+            CheckWritable(dst);
+            operands.push_back(DestinationToken(dst, resultModifier));
+            for (int i = 0; i < info.sources; ++i) {
+                Operand src = ParseSource(words[static_cast<std::size_t>(i) + 2]);
+                CheckSource(info, mnemonic, i, src, dst);
+                if (mnemonic == "sub" && i == 1) {
+                    src.modifier ^= kNegate; // the device has no sub: add the negated source
+                }
+                operands.push_back(SourceToken(src));
+            }
+        }
+        body_.push_back(info.opcode | (static_cast<std::uint32_t>(operands.size()) << 24));
+        body_.insert(body_.end(), operands.begin(), operands.end());
+    }
+
+    void CheckWritable(const Operand& dst) {
+        bool writable = dst.reg.type == Temp || dst.reg.type == Address ||
+                        (Vertex() ? dst.reg.type == Output : dst.reg.type == ColorOut || dst.reg.type == DepthOut);
+        if (!writable) {
+            Fail("this register cannot be written");
+        }
+        if (dst.reg.type == Output && declaredOutputs_.count(dst.reg.number) == 0) {
+            Fail("output o" + std::to_string(dst.reg.number) + " is written but not declared");
+        }
+    }
+
+    void CheckSource(const OpcodeInfo& info, const std::string& mnemonic, int index, const Operand& src,
+                     const Operand& dst) {
+        if (src.reg.type == Input && declaredInputs_.count(src.reg.number) == 0) {
+            Fail("input v" + std::to_string(src.reg.number) + " is read but not declared");
+        }
+        if (src.reg.type == Output || src.reg.type == ColorOut || src.reg.type == DepthOut) {
+            Fail("an output register cannot be read");
+        }
+        if (info.scalarSources && !src.replicated) {
+            Fail(mnemonic + " reads one component: give its source a single swizzle such as .x");
+        }
+        if (info.matrix && index == 1 && (src.hasComponents || src.modifier != 0)) {
+            Fail("the matrix operand of " + mnemonic + " takes no swizzle and no modifier");
+        }
+        if (info.matrix && index == 0 && src.reg.type == dst.reg.type && src.reg.number == dst.reg.number) {
+            Fail("the destination of " + mnemonic + " must differ from its vector operand");
+        }
+        bool samplerOperand = (mnemonic == "texld" || mnemonic == "texldl") && index == 1;
+        if (samplerOperand != (src.reg.type == Sampler)) {
+            Fail(samplerOperand ? mnemonic + " samples through a sampler register s#"
+                                : "a sampler register can only be sampled");
+        }
+        if (samplerOperand && (src.hasComponents || src.modifier != 0)) {
+            Fail("the sampler operand takes no swizzle and no modifier");
+        }
+        if (samplerOperand && declaredSamplers_.count(src.reg.number) == 0) {
+            Fail("sampler s" + std::to_string(src.reg.number) + " is used but not declared");
+        }
+    }
+
+    std::uint32_t ConstLimit() const { return Vertex() ? 256 : 224; }
+
+    Register ParseRegisterName(const std::string& text) {
+        static const std::array<std::pair<const char*, RegisterType>, 10> kPrefixes = {{
+            {"oDepth", DepthOut}, {"vPos", Misc}, {"vFace", Misc}, {"oC", ColorOut}, {"r", Temp},
+            {"v", Input}, {"c", Const}, {"o", Output}, {"s", Sampler}, {"i", ConstInt},
+        }};
+        if (text == "a0") {
+            return {Address, 0};
+        }
+        if (text.size() >= 2 && text[0] == 'b' && std::isdigit(static_cast<unsigned char>(text[1]))) {
+            return {ConstBool, static_cast<std::uint32_t>(ParseInteger(name_, line_, text.substr(1), 0, 15))};
+        }
+        for (const auto& [prefix, type] : kPrefixes) {
+            std::string start(prefix);
+            if (text.compare(0, start.size(), start) != 0) {
+                continue;
+            }
+            std::string number = text.substr(start.size());
+            if (type == DepthOut || type == Misc) {
+                if (!number.empty()) {
+                    continue;
+                }
+                return {type, start == "vFace" ? 1u : 0u};
+            }
+            if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0]))) {
+                continue;
+            }
+            long limit = RegisterLimit(type);
+            if (limit == 0) {
+                Fail("register " + text + " does not exist in " + std::string(Vertex() ? "vs_3_0" : "ps_3_0"));
+            }
+            return {type, static_cast<std::uint32_t>(ParseInteger(name_, line_, number, 0, limit - 1))};
+        }
+        Fail("'" + text + "' is not a register");
+    }
+
+    long RegisterLimit(RegisterType type) const {
+        switch (type) {
+        case Temp: return 32;
+        case Input: return Vertex() ? 16 : 10;
+        case Const: return static_cast<long>(ConstLimit());
+        case Output: return Vertex() ? 12 : 0;
+        case ColorOut: return Vertex() ? 0 : 4;
+        case Sampler: return Vertex() ? 4 : 16;
+        case ConstInt: return 16;
+        default: return 1;
+        }
+    }
+
+    Operand ParseDestination(const std::string& text) {
+        Operand operand;
+        std::size_t dot = text.find('.');
+        operand.reg = ParseRegisterName(text.substr(0, dot));
+        if (dot != std::string::npos) {
+            operand.hasComponents = true;
+            operand.mask = 0;
+            int last = -1;
+            for (char c : text.substr(dot + 1)) {
+                int component = Component(c);
+                if (component <= last) {
+                    Fail("write mask '" + text.substr(dot + 1) + "' must name components in order x, y, z, w");
+                }
+                last = component;
+                operand.mask |= 1u << component;
+            }
+        }
+        return operand;
+    }
+
+    Operand ParseSource(std::string text) {
+        Operand operand;
+        if (!text.empty() && text[0] == '-') {
+            operand.modifier = kNegate;
+            text = text.substr(1);
+        }
+        std::size_t dot = text.find('.');
+        operand.reg = ParseRegisterName(text.substr(0, dot));
+        if (dot != std::string::npos) {
+            std::string letters = text.substr(dot + 1);
+            if (letters.empty() || letters.size() > 4) {
+                Fail("swizzle '" + letters + "' must have one to four components");
+            }
+            operand.hasComponents = true;
+            operand.swizzle = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                int component = Component(letters[std::min(i, letters.size() - 1)]);
+                operand.swizzle |= static_cast<std::uint32_t>(component) << (2 * i);
+            }
+            operand.replicated = letters.size() == 1;
+        }
+        return operand;
+    }
+
+    int Component(char c) {
+        switch (c) {
+        case 'x': case 'r': return 0;
+        case 'y': case 'g': return 1;
+        case 'z': case 'b': return 2;
+        case 'w': case 'a': return 3;
+        default: Fail(std::string("'") + c + "' is not a component (x, y, z, w or r, g, b, a)");
+        }
+    }
+
+    static std::uint32_t DestinationToken(const Operand& dst, std::uint32_t resultModifier) {
+        return RegisterBits(dst.reg.type) | dst.reg.number | (dst.mask << 16) | (resultModifier << 20);
+    }
+
+    static std::uint32_t SourceToken(const Operand& src) {
+        return RegisterBits(src.reg.type) | src.reg.number | (src.swizzle << 16) | (src.modifier << 24);
+    }
+
+    void CheckUniforms() {
+        for (const UniformDeclaration& uniform : uniforms_) {
+            line_ = uniform.line;
+            std::uint32_t count = uniform.type == "float4x4" ? 4 : 1;
+            for (const UniformDeclaration& other : uniforms_) {
+                bool sameSet = (other.reg.type == Sampler) == (uniform.reg.type == Sampler);
+                std::uint32_t otherCount = other.type == "float4x4" ? 4 : 1;
+                if (&other != &uniform && sameSet && uniform.reg.number < other.reg.number + otherCount &&
+                    other.reg.number < uniform.reg.number + count) {
+                    Fail("uniforms " + uniform.name + " and " + other.name + " share a register");
+                }
+            }
+            for (std::uint32_t i = 0; i < count && uniform.reg.type == Const; ++i) {
+                if (definedConstants_.count(uniform.reg.number + i) != 0) {
+                    Fail("uniform " + uniform.name + " lives in a register that def sets: the def would win");
+                }
+            }
+        }
+    }
+
+    // The 'CTAB' table: header, constant infos, then each name and type, then target and creator.
+    std::vector<std::uint32_t> ConstantTable() const {
+        std::vector<std::byte> table;
+        std::size_t count = uniforms_.size();
+        table.resize(28 + 20 * count);
+        auto put = [&table](std::size_t at, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i) {
+                table[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+            }
+        };
+        auto pad = [&table] {
+            while (table.size() % 4 != 0) {
+                table.push_back(std::byte{0xAB});
+            }
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const UniformDeclaration& uniform = uniforms_[i];
+            std::size_t info = 28 + 20 * i;
+            put(info, static_cast<std::uint32_t>(table.size()));
+            AppendString(table, uniform.name);
+            pad();
+            std::uint32_t typeOffset = static_cast<std::uint32_t>(table.size());
+            std::uint32_t parameterClass = 1;
+            std::uint32_t parameterType = 3;
+            std::uint32_t rows = 1;
+            std::uint32_t columns = 1;
+            std::uint32_t registerSet = 2;
+            std::uint32_t registerCount = 1;
+            if (uniform.type == "float") {
+                parameterClass = 0;
+            } else if (uniform.type == "float4x4") {
+                parameterClass = 3; // column-major: SetMatrixTranspose then puts row i in register i
+                rows = 4;
+                columns = 4;
+                registerCount = 4;
+            } else if (uniform.type == "sampler2D") {
+                parameterClass = 4;
+                parameterType = 12;
+                registerSet = 3;
+            } else {
+                columns = static_cast<std::uint32_t>(uniform.type.back() - '0');
+            }
+            AppendUint32(table, parameterClass | (parameterType << 16));
+            AppendUint32(table, rows | (columns << 16));
+            AppendUint32(table, 1);
+            AppendUint32(table, 0);
+            put(info + 4, registerSet | (uniform.reg.number << 16));
+            put(info + 8, registerCount);
+            put(info + 12, typeOffset);
+            put(info + 16, 0);
+        }
+        std::uint32_t target = static_cast<std::uint32_t>(table.size());
+        AppendString(table, Vertex() ? "vs_3_0" : "ps_3_0");
+        pad();
+        std::uint32_t creator = static_cast<std::uint32_t>(table.size());
+        AppendString(table, "ORN5518 content assembler");
+        pad();
+        put(0, 28);
+        put(4, creator);
+        put(8, version_);
+        put(12, static_cast<std::uint32_t>(count));
+        put(16, 28);
+        put(20, 0);
+        put(24, target);
+        std::vector<std::uint32_t> words(table.size() / 4);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            std::uint32_t word = 0;
+            for (int b = 3; b >= 0; --b) {
+                word = (word << 8) | std::to_integer<std::uint32_t>(table[i * 4 + static_cast<std::size_t>(b)]);
+            }
+            words[i] = word;
+        }
+        return words;
+    }
+
+    std::string name_;
+    std::vector<SourceLine> lines_;
+    int line_ = 0;
+    std::uint32_t version_ = 0;
+    bool sawInstruction_ = false;
+    std::vector<UniformDeclaration> uniforms_;
+    std::set<std::uint32_t> declaredInputs_;
+    std::set<std::uint32_t> declaredOutputs_;
+    std::set<std::uint32_t> declaredSamplers_;
+    std::set<std::uint32_t> definedConstants_;
+    std::vector<std::uint32_t> body_;
+};
+
+} // namespace
+
+std::vector<std::uint32_t> AssembleShader(std::string_view source, const std::string& sourceName) {
+    return Assembler(source, sourceName).Run();
+}
+
+std::vector<std::byte> ShaderBytes(const std::vector<std::uint32_t>& tokens) {
+    std::vector<std::byte> bytes;
+    for (std::uint32_t token : tokens) {
+        AppendUint32(bytes, token);
+    }
+    return bytes;
+}

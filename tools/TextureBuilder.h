@@ -1,0 +1,16 @@
+// Texture sources: procedural pictures described by a few named values, written as DDS files of
+// 32-bit A8R8G8B8 pixels with a full box-filtered mip chain.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Image.h"
+
+// Lines: "size N" (a power of two, 1 to 4096), "generator wood|metal|gunmetal|crosshair",
+// "base AARRGGBB", "accent AARRGGBB", "seed N". `#` starts a comment.
+Image BuildTextureImage(std::string_view source, const std::string& sourceName);
+std::vector<Image> BuildMipChain(const Image& image);
+std::vector<std::byte> DdsFileBytes(const std::vector<Image>& levels);
