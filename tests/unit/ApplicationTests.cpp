@@ -1,1 +1,282 @@
+// The process entry, the main window and the main loop on the stand-in platform.
 #include "GameTest.h"
+#include "application/MainLoop.h"
+#include "application/MainWindow.h"
+#include "graphics/GraphicsContext.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x400000);
+constexpr DWORD kAccessDenied = 5;
+constexpr char kAccessDeniedText[] = "Access is denied.\r\n";
+
+int RunWinMain() { return WinMain(kInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT); }
+
+std::string ErrorBox(const std::string& text, const char* caption) {
+    return "MessageBoxA(null, \"" + text + "\", " + (caption ? "\"" + std::string(caption) + "\"" : "null") + ", 16)";
+}
+
+// Ends the main loop after `passes` frames with the Escape question answered Yes.
+void QuitWithEscapeAfter(int passes) {
+    auto presented = std::make_shared<int>(0);
+    standin::OnCall("Present", [presented, passes] {
+        if (++*presented == passes) {
+            standin::PostMessageToQueue(mainWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+    });
+    standin::ScriptMessageBoxAnswers({IDYES});
+}
+
+} // namespace
+
+class ApplicationTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        standin::SetErrorText(kAccessDenied, kAccessDeniedText);
+    }
+};
+
+TEST_F(ApplicationTest, RegistersTheClassWithItsIconsCursorAndBackground) {
+    ASSERT_NE(RegisterMainWindowClass(kInstance), 0);
+    EXPECT_THAT(standin::Calls()[0], "LoadIconA(0x400000, 107)");
+    EXPECT_THAT(standin::Calls()[1], "LoadCursorA(null, 32512)");
+    EXPECT_THAT(standin::Calls()[2], "LoadIconA(0x400000, 108)");
+    std::string registration = standin::Calls()[3];
+    EXPECT_THAT(registration, HasSubstr("RegisterClassExA(" + std::to_string(sizeof(WNDCLASSEXA)) + ", 0, 0x"));
+    EXPECT_THAT(registration, HasSubstr(", 0, 0, 0x400000, icon107, cursor32512, 2, null, "
+                                        "\"Vostrel's Main Window Class\", icon108)"));
+}
+
+TEST_F(ApplicationTest, CreatesAHiddenWindowThenSizesAndShowsIt) {
+    RegisterMainWindowClass(kInstance);
+    standin::ClearCalls();
+    HWND window = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> calls;
+    for (const auto& call : standin::Calls()) {
+        if (!call.starts_with("DefWindowProcA")) {
+            calls.push_back(call);
+        }
+    }
+    EXPECT_THAT(calls, ElementsAre("CreateWindowExA(768, \"Vostrel's Main Window Class\", \"Vostrel's ORN5518 Game\", "
+                                   "13238272, -2147483648, -2147483648, -2147483648, -2147483648, null, null, "
+                                   "0x400000, null)",
+                                   "GetWindowRect(hwnd#1)", "GetClientRect(hwnd#1)",
+                                   "MoveWindow(hwnd#1, 100, 80, 806, 629, 1)", "ShowWindow(hwnd#1, 10)"));
+}
+
+TEST_F(ApplicationTest, ClientAreaIsExactly800By600WhateverTheFrame) {
+    const RECT frames[] = {{0, 0, 0, 0}, {3, 26, 3, 3}, {8, 31, 8, 8}, {1, 50, 17, 2}};
+    for (const RECT& frame : frames) {
+        standin::Reset();
+        standin::SetWindowFrame(frame);
+        RegisterMainWindowClass(kInstance);
+        HWND window = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+        ASSERT_NE(window, nullptr);
+        RECT client = standin::ClientRectOf(window);
+        RECT outer = standin::WindowRectOf(window);
+        EXPECT_EQ(client.right, 800) << "frame left " << frame.left << " top " << frame.top;
+        EXPECT_EQ(client.bottom, 600);
+        EXPECT_EQ(outer.left, 100); // the place the system chose is kept
+        EXPECT_EQ(outer.top, 80);
+        EXPECT_TRUE(standin::IsWindowVisible(window));
+    }
+}
+
+struct StartUpFailure {
+    const char* failingCall;
+    const char* prefix;
+    const char* caption;
+};
+
+class StartUpFailureTest : public ApplicationTest, public ::testing::WithParamInterface<StartUpFailure> {};
+
+TEST_P(StartUpFailureTest, ShowsItsBoxUnregistersAndExitsWithMinusOne) {
+    const StartUpFailure& failure = GetParam();
+    standin::FailCall(failure.failingCall, 1, 0, kAccessDenied);
+    EXPECT_EQ(RunWinMain(), -1);
+    EXPECT_THAT(MessageBoxes(), ElementsAre(ErrorBox(std::string(failure.prefix) + kAccessDeniedText, failure.caption)));
+    EXPECT_FALSE(standin::ClassRegistered("Vostrel's Main Window Class"));
+    EXPECT_EQ(standin::CountCalls("ShowWindow"), 0u);
+    EXPECT_EQ(standin::CountCalls("Direct3DCreate9"), 0u);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStartUpCall, StartUpFailureTest,
+    ::testing::Values(
+        StartUpFailure{"RegisterClassExA", "Windows failed to register the main window's class: ", "No Main Window Class"},
+        StartUpFailure{"CreateWindowExA", "Windows failed to create the main window: ", "No Main Window"},
+        StartUpFailure{"GetWindowRect", "Windows failed to get the coordinates of the main window: ", nullptr},
+        StartUpFailure{"GetClientRect", "Windows failed to get the dimensions of the main window's client area: ", nullptr},
+        StartUpFailure{"MoveWindow", "Windows failed to resize the main window: ", nullptr}));
+
+TEST_F(ApplicationTest, SizingFailureDestroysTheWindowAndReportsAFailedCleanUpToo) {
+    standin::FailCall("MoveWindow", 1, 0, kAccessDenied);
+    standin::FailCall("DestroyWindow", 1, 0, kAccessDenied);
+    EXPECT_EQ(RunWinMain(), -1);
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre(ErrorBox(std::string("Windows failed to resize the main window: ") + kAccessDeniedText, nullptr),
+                            ErrorBox(std::string("Windows failed to destroy the main window after an error in creation: ") +
+                                         kAccessDeniedText,
+                                     nullptr)));
+}
+
+TEST_F(ApplicationTest, AnErrorWithoutSystemTextShowsUnknownWindowsError) {
+    standin::FailCall("RegisterClassExA", 1, 0, 123456);
+    EXPECT_EQ(RunWinMain(), -1);
+    EXPECT_THAT(MessageBoxes(), ElementsAre(ErrorBox("Windows failed to register the main window's class: Unknown "
+                                                     "Windows Error",
+                                                     "No Main Window Class")));
+}
+
+TEST_F(ApplicationTest, ErrorTextKeepsTheSystemLineBreakAndFreesTheBuffer) {
+    EXPECT_EQ(GetWindowsErrorText(kAccessDenied), kAccessDeniedText);
+    EXPECT_THAT(standin::Calls(), ElementsAre("FormatMessageA(4864, null, 5, 0, 1, null)", "LocalFree(local#1)"));
+    standin::ClearCalls();
+    EXPECT_EQ(GetWindowsErrorText(42), "Unknown Windows Error");
+    EXPECT_THAT(standin::Calls(), ElementsAre("FormatMessageA(4864, null, 42, 0, 1, null)", "LocalFree(null)"));
+}
+
+TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
+    RegisterMainWindowClass(kInstance);
+    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    standin::ClearCalls();
+    standin::ScriptMessageBoxAnswers({IDYES});
+    EXPECT_EQ(MainWindowProcedure(mainWindow, WM_CHAR, 27, 0), 0);
+    EXPECT_THAT(standin::Calls(), ElementsAre("MessageBoxA(hwnd#1, \"Are you sure you want to quit?\", \"Exit "
+                                              "Program?\", 36)",
+                                              "PostQuitMessage(1)"));
+}
+
+TEST_F(ApplicationTest, EscapeAnsweredNoGoesOnToTheDefaultHandling) {
+    RegisterMainWindowClass(kInstance);
+    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    standin::ClearCalls();
+    standin::ScriptMessageBoxAnswers({IDNO});
+    MainWindowProcedure(mainWindow, WM_CHAR, 27, 0);
+    EXPECT_EQ(standin::CountCalls("PostQuitMessage"), 0u);
+    EXPECT_THAT(standin::Calls().back(), "DefWindowProcA(hwnd#1, 258, 27, 0)");
+}
+
+TEST_F(ApplicationTest, OtherCharactersOnlyGetTheDefaultHandling) {
+    RegisterMainWindowClass(kInstance);
+    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    standin::ClearCalls();
+    MainWindowProcedure(mainWindow, WM_CHAR, 'q', 7);
+    EXPECT_THAT(standin::Calls(), ElementsAre("DefWindowProcA(hwnd#1, 258, 113, 7)"));
+}
+
+TEST_F(ApplicationTest, TheWindowsEndClearsTheHandleAndPostsQuitZero) {
+    RegisterMainWindowClass(kInstance);
+    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    standin::ClearCalls();
+    EXPECT_EQ(MainWindowProcedure(mainWindow, WM_NCDESTROY, 0, 0), 0);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_THAT(standin::Calls(), ElementsAre("PostQuitMessage(0)"));
+}
+
+TEST_F(ApplicationTest, DestroyingWhenThereIsNoWindowSucceedsWithoutACall) {
+    EXPECT_TRUE(DestroyMainWindow());
+    EXPECT_EQ(standin::CountCalls("DestroyWindow"), 0u);
+}
+
+TEST_F(ApplicationTest, ConfirmedEscapeEndsTheGameWithOneAndCleansUp) {
+    UseGameContent();
+    QuitWithEscapeAfter(3);
+    EXPECT_EQ(RunWinMain(), 1);
+    // Key down after the third frame; its character in the fourth pass; the quit message in the fifth.
+    EXPECT_EQ(standin::CountCalls("Present"), 5u);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_FALSE(standin::ClassRegistered("Vostrel's Main Window Class"));
+    EXPECT_EQ(graphicsContext.device, nullptr);
+    EXPECT_TRUE(MessageBoxes().size() == 1) << "only the question";
+}
+
+TEST_F(ApplicationTest, ClosingTheWindowEndsTheGameWithZeroWithoutAQuestion) {
+    UseGameContent();
+    standin::OnCall("Present", [] {
+        if (standin::CountCalls("Present") == 2) {
+            standin::PostMessageToQueue(mainWindow, WM_CLOSE, 0, 0);
+        }
+    });
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_TRUE(MessageBoxes().empty());
+    // The window was gone before the loop ended: nothing left to destroy.
+    EXPECT_EQ(standin::CountCalls("DestroyWindow"), 0u);
+}
+
+struct EndOfRunFailure {
+    const char* failingCall;
+    const char* prefix;
+    const char* caption;
+};
+
+class EndOfRunFailureTest : public ApplicationTest, public ::testing::WithParamInterface<EndOfRunFailure> {};
+
+TEST_P(EndOfRunFailureTest, IsShownAndKeepsTheQuitCode) {
+    UseGameContent();
+    QuitWithEscapeAfter(1);
+    standin::FailCall(GetParam().failingCall, 1, 0, kAccessDenied);
+    EXPECT_EQ(RunWinMain(), 1);
+    EXPECT_EQ(MessageBoxes().back(), ErrorBox(std::string(GetParam().prefix) + kAccessDeniedText, GetParam().caption));
+    // Unregistering runs whether or not destroying the window worked.
+    EXPECT_EQ(standin::CountCalls("UnregisterClassA"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEndCall, EndOfRunFailureTest,
+    ::testing::Values(EndOfRunFailure{"DestroyWindow", "Windows failed to destroy the main window: ",
+                                      "Couldn't Destroy Main Window"},
+                      EndOfRunFailure{"UnregisterClassA", "Windows failed to unregister the main window's class: ",
+                                      "Couldn't Unregister Main Window Class"}));
+
+TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
+    UseGameContent();
+    RegisterMainWindowClass(kInstance);
+    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    for (WPARAM character : {'a', 'b', 'c'}) {
+        standin::PostMessageToQueue(mainWindow, WM_CHAR, character, 0);
+    }
+    standin::PostMessageToQueue(mainWindow, WM_CLOSE, 0, 0);
+    standin::ClearCalls();
+    EXPECT_EQ(RunMainLoop(), 0);
+    std::vector<std::string> sequence;
+    for (const auto& call : standin::Calls()) {
+        if (call.starts_with("Present") || call.starts_with("DispatchMessageA")) {
+            sequence.push_back(call.substr(0, call.find('(')) == "Present" ? "frame" : call);
+        }
+    }
+    EXPECT_THAT(sequence, ElementsAre("frame", "DispatchMessageA(hwnd#1, 258, 97)", "frame",
+                                      "DispatchMessageA(hwnd#1, 258, 98)", "frame",
+                                      "DispatchMessageA(hwnd#1, 258, 99)", "frame", "DispatchMessageA(hwnd#1, 16, 0)",
+                                      "frame", "DispatchMessageA(null, 18, 0)"));
+}
+
+TEST_F(ApplicationTest, PassesWithoutMessagesKeepRunningAndPeekWithoutFilter) {
+    UseGameContent();
+    RegisterMainWindowClass(kInstance);
+    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    standin::OnCall("Present", [] {
+        if (standin::CountCalls("Present") == 5) {
+            standin::PostMessageToQueue(nullptr, WM_QUIT, 7, 0);
+        }
+    });
+    EXPECT_EQ(RunMainLoop(), 7);
+    EXPECT_EQ(standin::CountCalls("PeekMessageA(null, 0, 0, 1)"), 5u);
+    EXPECT_EQ(standin::CountCalls("TranslateMessage"), 1u); // the quit message, translated like any other
+}
+
+TEST_F(ApplicationTest, AFailedStartUpRunsNoPassAndExitsWithMinusOne) {
+    // No content in the working directory: the first mesh cannot be opened.
+    EXPECT_EQ(RunWinMain(), -1);
+    EXPECT_EQ(standin::CountCalls("Present"), 0u);
+    EXPECT_EQ(standin::CountCalls("PeekMessageA"), 0u);
+    EXPECT_EQ(standin::LiveObjectCount(), 0u);
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/planeUP.mesh\", null, 0)"));
+    EXPECT_FALSE(standin::ClassRegistered("Vostrel's Main Window Class"));
+}

@@ -65,6 +65,11 @@ void GameTest::CreateDevice() {
     standin::ClearCalls();
 }
 
+void GameTest::UseGameContent() {
+    std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "data", scratch_ / "data",
+                          std::filesystem::copy_options::recursive);
+}
+
 std::vector<std::byte> MeshFile(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
     std::vector<std::byte> bytes;
     AppendUint32(bytes, static_cast<std::uint32_t>(vertices.size()));

@@ -22,6 +22,10 @@ protected:
     void WriteFile(const std::string& path, const std::string& text);
     // A window, the interface and the device, as start-up leaves them before loading content.
     void CreateDevice();
+    // The game's real content (built by the content tools) as data/ of the working directory.
+    void UseGameContent();
+    // The message boxes shown so far, as logged: "MessageBoxA(owner, text, caption, type)".
+    std::vector<std::string> MessageBoxes() const { return standin::CallsStartingWith("MessageBoxA("); }
 
 private:
     std::filesystem::path previousDirectory_;

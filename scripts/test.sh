@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds both builds and runs every test: the unit tests on the stand-in platform, then the
+# end-to-end tests of the real game under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake --preset native
+cmake --build --preset native
+cmake --preset windows
+cmake --build --preset windows
+ctest --preset native
+ctest --preset windows
