@@ -1,1 +1,197 @@
+// Effect files, the two shaders with their constant tables and transform handles, and binding.
+#include "Fixtures.h"
 #include "GameTest.h"
+#include "graphics/GraphicsContext.h"
+#include "materials/Effect.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+const std::string kUniformMissing =
+    "MessageBoxA(null, \"Direct3D failed to find the Uniform for vertex shader \", null, 0)";
+}
+
+class EffectTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        CreateDevice();
+        WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
+        WriteFile("data/shaders/vertex.vso", VertexShaderFile());
+    }
+    void WriteEffect(std::uint8_t flags) {
+        WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", flags));
+    }
+    Effect effect = {};
+};
+
+TEST_F(EffectTest, LoadsTheFragmentShaderFirstThenTheVertexShaderWithItsHandles) {
+    WriteEffect(15);
+    LoadEffect(effect, "data/test.effect");
+    EXPECT_EQ(effect.flags, 15);
+    EXPECT_THAT(standin::Calls(),
+                ElementsAre("D3DXGetShaderConstantTable(4294902528)", "CreatePixelShader(4294902528)",
+                            "D3DXGetShaderConstantTable(4294836992)",
+                            "GetConstantByName(ConstantTable#2, null, \"g_transform_localToWorld\")",
+                            "GetConstantByName(ConstantTable#2, null, \"g_transform_worldToView\")",
+                            "GetConstantByName(ConstantTable#2, null, \"g_transform_viewToScreen\")",
+                            "CreateVertexShader(4294836992)"));
+    EXPECT_STREQ(effect.localToWorldHandle, "g_transform_localToWorld");
+    EXPECT_STREQ(effect.worldToViewHandle, "g_transform_worldToView");
+    EXPECT_STREQ(effect.viewToScreenHandle, "g_transform_viewToScreen");
+    EXPECT_NE(effect.vertexShader, nullptr);
+    EXPECT_NE(effect.fragmentShader, nullptr);
+    EXPECT_NE(effect.fragmentConstantTable, nullptr);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+struct FlagCase {
+    std::uint8_t flags;
+    std::vector<std::string> states;
+};
+
+class BindEffectTest : public EffectTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(BindEffectTest, SetsBothShadersAndExactlyTheStatesOfItsFlags) {
+    WriteEffect(GetParam().flags);
+    LoadEffect(effect, "data/test.effect");
+    standin::ClearCalls();
+    BindEffect(effect);
+    std::vector<std::string> expected = {"SetVertexShader(VertexShader#1)", "SetPixelShader(PixelShader#1)"};
+    expected.insert(expected.end(), GetParam().states.begin(), GetParam().states.end());
+    EXPECT_THAT(standin::Calls(), ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlagBytes, BindEffectTest,
+    ::testing::Values(
+        FlagCase{0, {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
+        FlagCase{15,
+                 {"SetRenderState(27, 1)", "SetRenderState(19, 5)", "SetRenderState(20, 6)", "SetRenderState(7, 1)",
+                  "SetRenderState(23, 4)", "SetRenderState(14, 1)", "SetRenderState(22, 3)"}},
+        FlagCase{240, {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
+        FlagCase{5,
+                 {"SetRenderState(27, 1)", "SetRenderState(19, 5)", "SetRenderState(20, 6)", "SetRenderState(7, 0)",
+                  "SetRenderState(14, 1)", "SetRenderState(22, 1)"}}));
+
+TEST_F(EffectTest, StatesThatAClearBitDoesNotNameCarryOverFromTheLastBind) {
+    Effect everything = {};
+    everything.flags = static_cast<EffectFlags>(15);
+    Effect nothing = {};
+    BindEffect(everything);
+    BindEffect(nothing);
+    EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_SRCBLEND), 5u);
+    EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_DESTBLEND), 6u);
+    EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZFUNC), 4u);
+    EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZENABLE), 0u);
+}
+
+TEST_F(EffectTest, AVertexShaderWithoutTheTransformsGivesThreeBoxesAndIsStillCreated) {
+    WriteFile("data/shaders/vertex.vso", VertexShaderFile({}));
+    EXPECT_TRUE(LoadVertexShader(effect, "data/shaders/vertex.vso"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre(kUniformMissing, kUniformMissing, kUniformMissing));
+    EXPECT_NE(effect.vertexShader, nullptr);
+    EXPECT_EQ(effect.localToWorldHandle, nullptr);
+}
+
+TEST_F(EffectTest, EachMissingTransformIsReportedRightAfterItsLookup) {
+    WriteFile("data/shaders/vertex.vso", VertexShaderFile({"g_transform_worldToView"}));
+    LoadVertexShader(effect, "data/shaders/vertex.vso");
+    std::vector<std::string> order;
+    for (const auto& call : standin::Calls()) {
+        if (call.starts_with("GetConstantByName") || call.starts_with("MessageBoxA")) {
+            order.push_back(call.substr(0, call.find('(')));
+        }
+    }
+    EXPECT_THAT(order, ElementsAre("GetConstantByName", "MessageBoxA", "GetConstantByName", "GetConstantByName",
+                                   "MessageBoxA"));
+}
+
+TEST_F(EffectTest, WhenBothShadersFailTheFragmentMessageComesFirst) {
+    WriteFile("data/shaders/vertex.vso", VertexShaderFile({"g_transform_localToWorld", "g_transform_worldToView"}));
+    WriteEffect(0);
+    standin::FailCall("CreatePixelShader");
+    standin::FailCall("CreateVertexShader");
+    LoadEffect(effect, "data/test.effect");
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Direct3D failed to create the fragment shader\", null, 0)",
+                            kUniformMissing,
+                            "MessageBoxA(null, \"Direct3D failed to create the vertex shader\", null, 0)"));
+    EXPECT_EQ(effect.fragmentShader, nullptr);
+    EXPECT_EQ(effect.vertexShader, nullptr);
+    standin::ClearCalls();
+    BindEffect(effect); // still binds: the null shaders are set
+    EXPECT_EQ(standin::Calls()[0], "SetVertexShader(null)");
+    EXPECT_EQ(standin::Calls()[1], "SetPixelShader(null)");
+}
+
+TEST_F(EffectTest, BytesAfterTheFlagByteChangeNothing) {
+    WriteFile("data/test.effect", Concatenate(EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", 9),
+                                              std::vector<std::byte>(5, std::byte{0xFF})));
+    LoadEffect(effect, "data/test.effect");
+    EXPECT_EQ(effect.flags, 9);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(EffectTest, AnEffectFileEndingEarlyLoadsNoShaderAndSaysSo) {
+    const std::vector<std::byte> whole = EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", 15);
+    for (std::size_t size : {std::size_t{0}, std::size_t{10}, std::size_t{26}, std::size_t{40}, whole.size() - 1}) {
+        standin::ClearCalls();
+        WriteFile("data/short.effect", Truncate(whole, size));
+        Effect loaded = {};
+        LoadEffect(loaded, "data/short.effect");
+        EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The effect file data/short.effect ends before its "
+                                                "two shader paths and its flag byte\", null, 0)"))
+            << size << " bytes";
+        EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
+    }
+}
+
+TEST_F(EffectTest, MissingFilesAreReportedAndLoadingGoesOn) {
+    WriteFile("data/test.effect", EffectFile("data/shaders/none.pso", "data/shaders/vertex.vso", 15));
+    LoadEffect(effect, "data/test.effect");
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the shader file data/shaders/none.pso\", "
+                                            "null, 0)"));
+    EXPECT_NE(effect.vertexShader, nullptr);
+    standin::ClearCalls();
+    Effect missing = {};
+    LoadEffect(missing, "data/none.effect");
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the effect file data/none.effect\", null, 0)"));
+}
+
+TEST_F(EffectTest, BytecodeThatIsNotAWholeShaderNeverReachesThePlatform) {
+    std::vector<std::byte> shader = FragmentShaderFile();
+    const std::vector<std::vector<std::byte>> broken = {
+        Truncate(shader, shader.size() - 4),                            // no end token
+        Truncate(shader, shader.size() - 2),                            // not whole tokens
+        VertexShaderFile(),                                             // the other kind
+        Truncate(shader, 24),                                           // cut inside the table
+    };
+    for (const auto& bytes : broken) {
+        standin::ClearCalls();
+        WriteFile("data/shaders/broken.pso", bytes);
+        Effect loaded = {};
+        EXPECT_FALSE(LoadFragmentShader(loaded, "data/shaders/broken.pso"));
+        EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The shader file data/shaders/broken.pso is not a "
+                                                "whole ps_3_0 shader\", null, 0)"));
+        EXPECT_EQ(standin::CountCalls("CreatePixelShader"), 0u);
+        EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
+    }
+}
+
+TEST_F(EffectTest, AShaderWithoutAConstantTableIsCreatedAndItsLookupsSkipped) {
+    // vs_3_0, mov o0 would need declarations: the smallest valid stream is a version and an end.
+    std::vector<std::byte> bare;
+    for (std::uint32_t token : {0xFFFE0300u, 0x0000FFFFu}) {
+        for (int i = 0; i < 4; ++i) {
+            bare.push_back(static_cast<std::byte>((token >> (8 * i)) & 0xFF));
+        }
+    }
+    WriteFile("data/shaders/bare.vso", bare);
+    EXPECT_TRUE(LoadVertexShader(effect, "data/shaders/bare.vso"));
+    EXPECT_EQ(effect.vertexConstantTable, nullptr);
+    EXPECT_EQ(standin::CountCalls("GetConstantByName"), 0u);
+    EXPECT_THAT(MessageBoxes(), ElementsAre(kUniformMissing, kUniformMissing, kUniformMissing));
+}
