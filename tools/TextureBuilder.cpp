@@ -88,10 +88,10 @@ std::uint32_t Crosshair(const TextureSource& s, float u, float v, float pixel) {
         float d = std::fabs(distance) - halfWidth;
         return d <= -pixel ? 1.0f : d >= pixel ? 0.0f : 0.5f - d / (2 * pixel);
     };
-    float ring = coverage(radius - 0.62f, 0.045f);
-    float tickX = std::fabs(y) < 0.05f && std::fabs(x) > 0.22f && std::fabs(x) < 0.95f ? coverage(y, 0.035f) : 0.0f;
-    float tickY = std::fabs(x) < 0.05f && std::fabs(y) > 0.22f && std::fabs(y) < 0.95f ? coverage(x, 0.035f) : 0.0f;
-    float dot = coverage(radius, 0.05f);
+    float ring = coverage(radius - 0.62f, 0.07f);
+    float tickX = std::fabs(x) > 0.25f && std::fabs(x) < 0.95f ? coverage(y, 0.055f) : 0.0f;
+    float tickY = std::fabs(y) > 0.25f && std::fabs(y) < 0.95f ? coverage(x, 0.055f) : 0.0f;
+    float dot = coverage(radius, 0.09f);
     float alpha = std::fmax(std::fmax(ring, dot), std::fmax(tickX, tickY));
     std::uint32_t color = s.accent & 0x00FFFFFF;
     return color | (static_cast<std::uint32_t>(alpha * static_cast<float>(Channel(s.accent, 24)) + 0.5f) << 24);

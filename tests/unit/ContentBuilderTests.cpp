@@ -1,1 +1,220 @@
+// The content builders: meshes wound for the game's culling, round trips through the game's own
+// loaders, DDS layout, and errors that name the file and the line.
+#include <cmath>
+#include <cstring>
+
+#include "EffectBuilder.h"
+#include "Fixtures.h"
 #include "GameTest.h"
+#include "IconBuilder.h"
+#include "MaterialBuilder.h"
+#include "MeshBuilder.h"
+#include "SourceText.h"
+#include "TextureBuilder.h"
+#include "graphics/GraphicsContext.h"
+#include "materials/Material.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Vec {
+    float x, y, z;
+};
+Vec Sub(const MeshVertex& a, const MeshVertex& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Seen from outside, a front face runs clockwise: with the camera's right-handed axes its
+// (b - a) x (c - a) points into the shape. `outward` gives the outward direction at a point.
+template <typename Outward>
+int CountFacesWoundInward(const MeshData& mesh, Outward outward) {
+    int wrong = 0;
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const MeshVertex& a = mesh.vertices[mesh.indices[i]];
+        const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+        Vec normal = Cross(Sub(b, a), Sub(c, a));
+        if (Dot(normal, normal) < 1e-12f) {
+            continue; // a triangle collapsed at a pole has no side
+        }
+        Vec centroid = {(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+        if (Dot(normal, outward(centroid)) >= 0) {
+            ++wrong;
+        }
+    }
+    return wrong;
+}
+
+std::string ErrorOf(auto build) {
+    try {
+        build();
+    } catch (const ContentError& error) {
+        return error.what();
+    }
+    return "(built)";
+}
+
+} // namespace
+
+TEST(MeshBuilderTest, EveryPartShowsItsFrontToTheOutside) {
+    auto fromCenter = [](Vec c) { return [c](Vec p) { return Vec{p.x - c.x, p.y - c.y, p.z - c.z}; }; };
+    EXPECT_EQ(CountFacesWoundInward(BuildMeshData("sphere center 1 2 3 radius 2", "s"), fromCenter({1, 2, 3})), 0);
+    EXPECT_EQ(CountFacesWoundInward(BuildMeshData("box center 0 0 0 size 2 1 3", "b"), fromCenter({0, 0, 0})), 0);
+    EXPECT_EQ(CountFacesWoundInward(BuildMeshData("cylinder center 0 0 0 radius 0.5 length 4", "c"),
+                                    [](Vec p) { return std::fabs(p.z) > 1.999f ? Vec{0, 0, p.z} : Vec{p.x, p.y, 0}; }),
+              0);
+    EXPECT_EQ(CountFacesWoundInward(BuildMeshData("torus center 0 0 0 radius 2 tube 0.5", "t"),
+                                    [](Vec p) {
+                                        float ring = std::sqrt(p.x * p.x + p.y * p.y);
+                                        return Vec{p.x - 2 * p.x / ring, p.y - 2 * p.y / ring, p.z};
+                                    }),
+              0);
+    EXPECT_EQ(CountFacesWoundInward(BuildMeshData("plane size 4 4", "p"), [](Vec) { return Vec{0, 1, 0}; }), 0);
+    EXPECT_EQ(CountFacesWoundInward(BuildMeshData("quad size 1 1", "q"), [](Vec) { return Vec{0, 0, 1}; }), 0);
+}
+
+TEST(MeshBuilderTest, BakesTheLightIntoVertexColoursAndKeepsAlpha) {
+    MeshData sphere = BuildMeshData("sphere radius 1 color 80FFFFFF", "s");
+    std::uint32_t lit = 0;
+    std::uint32_t dark = 0xFFFFFFFF;
+    for (const MeshVertex& vertex : sphere.vertices) {
+        EXPECT_EQ(vertex.color >> 24, 0x80u);
+        lit = std::max(lit, vertex.color & 0xFF);
+        dark = std::min(dark, vertex.color & 0xFF);
+    }
+    EXPECT_GE(lit, 250u);
+    EXPECT_LE(dark, 110u);
+}
+
+TEST(MeshBuilderTest, ReportsBadSourcesWithFileAndLine) {
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("# nothing\n", "m.shape"); }), HasSubstr("m.shape:0: a mesh needs at least one part"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere\ncube size 1\n", "m.shape"); }), HasSubstr("m.shape:2: unknown part 'cube'"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("box sise 1 1 1\n", "m.shape"); }), HasSubstr("m.shape:1: unknown key 'sise'"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere segments 2\n", "m.shape"); }),
+                HasSubstr("m.shape:1: segments must be a whole number from 3 to 512"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("box color red\n", "m.shape"); }), HasSubstr("m.shape:1: 'red' is not a colour"));
+}
+
+TEST_F(GameTest, ABuiltMeshLoadsIntoTheGameWithItsBytes) {
+    CreateDevice();
+    MeshData data = BuildMeshData("box size 1 1 1\nsphere radius 0.5 segments 8 rings 4", "m.shape");
+    std::vector<std::byte> file = MeshFileBytes(data);
+    WriteFile("data/built.mesh", file);
+    Mesh mesh = {};
+    ASSERT_TRUE(LoadMesh(mesh, "data/built.mesh"));
+    EXPECT_EQ(mesh.vertexCount, data.vertices.size());
+    EXPECT_EQ(mesh.triangleCount * 3, data.indices.size());
+    EXPECT_EQ(standin::ContentsOf(mesh.vertexBuffer).size(), 24 * data.vertices.size());
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(GameTest, BuiltEffectAndMaterialLoadIntoTheGame) {
+    CreateDevice();
+    WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
+    WriteFile("data/shaders/vertex.vso", VertexShaderFile());
+    WriteFile("data/textures/t.dds", std::string("texture"));
+    WriteFile("data/e.effect", BuildEffect("fragment data/shaders/fragment.pso\nvertex data/shaders/vertex.vso\n"
+                                           "flags AlphaBlending FaceCulling  # blended\n",
+                                           "e.effect.txt"));
+    WriteFile("data/m.material", BuildMaterial("effect data/e.effect\n"
+                                               "uniform g_tint 0.5 0.25 1 1\n"
+                                               "uniform g_opacity 0.75\n"
+                                               "uniform g_nothing\n"
+                                               "sampler g_texture\n"
+                                               "texture data/textures/t.dds\n",
+                                               "m.material.txt"));
+    Material material = {};
+    LoadMaterial(material, "data/m.material");
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(material.flags, AlphaBlending | FaceCulling);
+    ASSERT_EQ(material.uniformCount, 3);
+    EXPECT_EQ(material.uniforms[0].valueCount, 4);
+    EXPECT_EQ(material.uniforms[0].values[1], 0.25f);
+    EXPECT_EQ(material.uniforms[1].valueCount, 1);
+    EXPECT_EQ(material.uniforms[2].valueCount, 0);
+    EXPECT_EQ(material.samplerIndex, 2u);
+    EXPECT_NE(material.texture, nullptr);
+}
+
+TEST(EffectAndMaterialBuilderTest, ReportBadSourcesWithFileAndLine) {
+    EXPECT_THAT(ErrorOf([] { BuildEffect("fragment a\nvertex b\nflags Blending\n", "e.txt"); }),
+                HasSubstr("e.txt:3: unknown flag 'Blending'"));
+    EXPECT_THAT(ErrorOf([] { BuildEffect("fragment a\nflags none\n", "e.txt"); }),
+                HasSubstr("e.txt:0: an effect needs a fragment shader, a vertex shader and its flags"));
+    EXPECT_THAT(ErrorOf([] { BuildMaterial("effect e\nuniform u 1 2 3 4 5\n", "m.txt"); }),
+                HasSubstr("m.txt:2: a uniform is 'uniform NAME' with up to four values"));
+    EXPECT_THAT(ErrorOf([] { BuildMaterial("effect e\nuniform u 1 two\n", "m.txt"); }),
+                HasSubstr("m.txt:2: 'two' is not a finite number"));
+    EXPECT_THAT(ErrorOf([] { BuildMaterial("effect e\nsampler s\n", "m.txt"); }),
+                HasSubstr("m.txt:0: a material needs an effect, a sampler and a texture"));
+}
+
+TEST(TextureBuilderTest, WritesA32BitDdsWithAFullMipChain) {
+    Image image = BuildTextureImage("size 8\ngenerator wood\n", "t.txt");
+    std::vector<Image> levels = BuildMipChain(image);
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_EQ(levels[3].width, 1);
+    std::vector<std::byte> file = DdsFileBytes(levels);
+    ASSERT_EQ(file.size(), 128u + 4 * (64 + 16 + 4 + 1));
+    auto word = [&file](std::size_t offset) {
+        std::uint32_t value;
+        std::memcpy(&value, file.data() + offset, 4);
+        return value;
+    };
+    EXPECT_EQ(word(0), 0x20534444u);
+    EXPECT_EQ(word(4), 124u);
+    EXPECT_EQ(word(8), 0x0002100Fu);
+    EXPECT_EQ(word(12), 8u);
+    EXPECT_EQ(word(16), 8u);
+    EXPECT_EQ(word(20), 32u);
+    EXPECT_EQ(word(28), 4u);
+    EXPECT_EQ(word(76), 32u);
+    EXPECT_EQ(word(80), 0x41u);
+    EXPECT_EQ(word(88), 32u);
+    EXPECT_EQ(word(92), 0x00FF0000u);
+    EXPECT_EQ(word(104), 0xFF000000u);
+    EXPECT_EQ(word(108), 0x00401008u);
+    EXPECT_EQ(word(128), image.pixels[0]); // blue, green, red, alpha on disk
+}
+
+TEST(TextureBuilderTest, MipLevelsAverageTheLevelAbove) {
+    Image image{2, 2, {0xFF000000, 0xFF0000FF, 0x00FF0000, 0xFFFFFFFF}};
+    std::vector<Image> levels = BuildMipChain(image);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].pixels[0], 0xBF804080u); // rounded: (510 + 2) / 4 = 128, (255 + 2) / 4 = 64, (765 + 2) / 4 = 191
+}
+
+TEST(TextureBuilderTest, TheCrosshairIsTransparentAroundItsSight) {
+    Image image = BuildTextureImage("size 64\ngenerator crosshair\naccent FF00FF00\n", "c.txt");
+    EXPECT_EQ(image.At(2, 2) >> 24, 0u);
+    EXPECT_EQ(image.At(32, 32) >> 24, 0xFFu);
+    EXPECT_THAT(ErrorOf([] { BuildTextureImage("size 100\ngenerator wood\n", "t.txt"); }),
+                HasSubstr("t.txt:1: the size must be a power of two"));
+}
+
+TEST(IconBuilderTest, HoldsTheNineImagesOfBothIconGroups) {
+    std::vector<IconImage> images = BuildIconImages("", "icon.txt");
+    std::vector<std::pair<int, int>> sizes;
+    for (const IconImage& icon : images) {
+        sizes.emplace_back(icon.image.width, icon.bitsPerPixel);
+    }
+    EXPECT_THAT(sizes, ::testing::UnorderedElementsAre(std::pair{16, 8}, std::pair{16, 32}, std::pair{32, 8},
+                                                       std::pair{32, 32}, std::pair{48, 8}, std::pair{48, 32},
+                                                       std::pair{256, 8}, std::pair{256, 32}, std::pair{64, 32}));
+    std::vector<std::byte> file = IcoFileBytes(images);
+    std::uint16_t header[3];
+    std::memcpy(header, file.data(), sizeof header);
+    EXPECT_EQ(header[1], 1); // an icon
+    EXPECT_EQ(header[2], 9);
+    // Each entry's image lies inside the file and starts with a 40-byte bitmap header.
+    for (std::size_t i = 0; i < 9; ++i) {
+        std::uint32_t size, offset;
+        std::memcpy(&size, file.data() + 6 + 16 * i + 8, 4);
+        std::memcpy(&offset, file.data() + 6 + 16 * i + 12, 4);
+        ASSERT_LE(std::size_t{offset} + size, file.size());
+        std::uint32_t headerSize;
+        std::memcpy(&headerSize, file.data() + offset, 4);
+        EXPECT_EQ(headerSize, 40u);
+    }
+}
