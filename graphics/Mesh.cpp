@@ -20,13 +20,8 @@ constexpr char kCreateIndexBufferFailed[] = "Direct3D failed to create an index 
 constexpr char kLockIndexBufferFailed[] = "Direct3D failed to lock the index buffer";
 constexpr char kUnlockIndexBufferFailed[] = "Direct3D failed to unlock the index buffer";
 constexpr char kOpenFailed[] = "Failed to open the mesh file ";
-constexpr char kNoVertexCount[] = " ends before its vertex count";
-constexpr char kShortForVertices[] = " ends inside its vertices";
-constexpr char kShortForTriangles[] = " ends inside its triangles";
-constexpr char kIndexOutOfRange[] = " has a triangle index that is not below its vertex count";
 
-constexpr std::size_t kVertexSize = sizeof(Vertex);
-constexpr std::size_t kTriangleSize = 3 * sizeof(std::uint32_t);
+static_assert(kMeshVertexSize == sizeof(Vertex));
 constexpr DWORD kVertexProcessingMask = 0xE0;
 
 const D3DVERTEXELEMENT9 kVertexElements[] = {
@@ -35,12 +30,6 @@ const D3DVERTEXELEMENT9 kVertexElements[] = {
     {0, 16, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
     D3DDECL_END(),
 };
-
-std::uint32_t ReadUint32(const std::byte* data) {
-    std::uint32_t value;
-    std::memcpy(&value, data, sizeof value);
-    return value;
-}
 
 // Write-only, and software-processed only on a device that does nothing but software processing.
 bool ComputeBufferUsage(DWORD* usage) {
@@ -77,35 +66,6 @@ bool FillBuffer(Buffer* buffer, const std::byte* source, std::size_t size, const
 
 } // namespace
 
-MeshFileLayout ReadMeshFileLayout(const std::byte* data, std::size_t size) {
-    MeshFileLayout layout;
-    if (size < 4) {
-        layout.problem = kNoVertexCount;
-        return layout;
-    }
-    layout.vertexCount = ReadUint32(data);
-    std::uint64_t triangleCountOffset = 4 + std::uint64_t{layout.vertexCount} * kVertexSize;
-    if (size < triangleCountOffset + 4) {
-        layout.problem = kShortForVertices;
-        return layout;
-    }
-    layout.triangleCount = ReadUint32(data + triangleCountOffset);
-    layout.indicesOffset = static_cast<std::size_t>(triangleCountOffset + 4);
-    std::uint64_t end = layout.indicesOffset + std::uint64_t{layout.triangleCount} * kTriangleSize;
-    if (size < end) {
-        layout.problem = kShortForTriangles;
-        return layout;
-    }
-    std::size_t indexCount = std::size_t{layout.triangleCount} * 3;
-    for (std::size_t i = 0; i < indexCount; ++i) {
-        if (ReadUint32(data + layout.indicesOffset + i * 4) >= layout.vertexCount) {
-            layout.problem = kIndexOutOfRange;
-            return layout;
-        }
-    }
-    return layout;
-}
-
 bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh) {
     DWORD usage = 0;
     if (!ComputeBufferUsage(&usage)) {
@@ -121,7 +81,7 @@ bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh) {
         ReportGraphicsError(kSetDeclarationFailed);
         return false;
     }
-    UINT length = static_cast<UINT>(mesh.vertexCount * kVertexSize);
+    UINT length = static_cast<UINT>(mesh.vertexCount * kMeshVertexSize);
     if (FAILED(graphicsContext.device->CreateVertexBuffer(length, usage, 0, D3DPOOL_DEFAULT, &mesh.vertexBuffer,
                                                           nullptr))) {
         mesh.vertexBuffer = nullptr;
@@ -136,7 +96,7 @@ bool CreateMeshIndexBuffer(const std::byte* indices, Mesh& mesh) {
     if (!ComputeBufferUsage(&usage)) {
         return false;
     }
-    UINT length = static_cast<UINT>(mesh.triangleCount * kTriangleSize);
+    UINT length = static_cast<UINT>(mesh.triangleCount * kMeshTriangleSize);
     if (FAILED(graphicsContext.device->CreateIndexBuffer(length, usage, D3DFMT_INDEX32, D3DPOOL_DEFAULT,
                                                          &mesh.indexBuffer, nullptr))) {
         mesh.indexBuffer = nullptr;
@@ -154,7 +114,7 @@ bool LoadMesh(Mesh& mesh, const char* path) {
     }
     MeshFileLayout layout = ReadMeshFileLayout(file->data(), file->size());
     if (!layout.problem.empty()) {
-        ReportGraphicsError("The mesh file " + std::string(path) + layout.problem);
+        ReportGraphicsError("The mesh file " + std::string(path) + " " + layout.problem);
         return false;
     }
     mesh.vertexCount = layout.vertexCount;

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <type_traits>
 
+#include "graphics/MeshFile.h"
 #include "platform/Platform.h"
 
 struct Vertex {
@@ -28,19 +28,6 @@ struct Mesh {
     IDirect3DVertexBuffer9* vertexBuffer;
 };
 static_assert(std::is_trivially_copyable_v<Mesh>);
-
-// Where a valid .mesh file keeps its arrays. An empty `problem` means the bytes are a valid mesh.
-struct MeshFileLayout {
-    std::uint32_t vertexCount = 0;
-    std::uint32_t triangleCount = 0;
-    std::size_t verticesOffset = 4;
-    std::size_t indicesOffset = 0;
-    std::string problem;
-};
-
-// Checks the counts against the size and every index against the vertex count; reads nothing
-// outside [data, data + size).
-MeshFileLayout ReadMeshFileLayout(const std::byte* data, std::size_t size);
 
 bool LoadMesh(Mesh& mesh, const char* path);
 bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh);

@@ -2,12 +2,12 @@
 // its states on every call (no cache of device state: states carry over between binds).
 #include "materials/Effect.h"
 
-#include <cstring>
 #include <string>
 
 #include "graphics/ContentFile.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/GraphicsErrors.h"
+#include "materials/EffectFile.h"
 #include "materials/ShaderBytecode.h"
 
 namespace {
@@ -53,19 +53,14 @@ void LoadEffect(Effect& effect, const char* path) {
         ReportGraphicsError(std::string(kEffectOpenFailed) + path);
         return;
     }
-    const char* text = reinterpret_cast<const char*>(file->data());
-    std::size_t size = file->size();
-    const char* fragmentEnd = static_cast<const char*>(std::memchr(text, 0, size));
-    const char* vertexPath = fragmentEnd ? fragmentEnd + 1 : nullptr;
-    const char* vertexEnd =
-        vertexPath ? static_cast<const char*>(std::memchr(vertexPath, 0, size - (vertexPath - text))) : nullptr;
-    if (vertexEnd == nullptr || static_cast<std::size_t>(vertexEnd + 1 - text) >= size) {
+    std::optional<EffectFileContents> contents = ReadEffectFile(file->data(), file->size());
+    if (!contents) {
         ReportGraphicsError("The effect file " + std::string(path) + kEffectTruncated);
         return;
     }
-    effect.flags = static_cast<EffectFlags>(static_cast<std::uint8_t>(vertexEnd[1]));
-    LoadFragmentShader(effect, text);
-    LoadVertexShader(effect, vertexPath);
+    effect.flags = static_cast<EffectFlags>(contents->flags);
+    LoadFragmentShader(effect, contents->fragmentShaderPath.c_str());
+    LoadVertexShader(effect, contents->vertexShaderPath.c_str());
 }
 
 bool LoadFragmentShader(Effect& effect, const char* path) {

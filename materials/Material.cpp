@@ -1,7 +1,7 @@
-// Reads .material files: the effect first, then the uniform records, their names, the sampler
-// and the texture. Every string and record is checked to end inside the bytes read.
+// Loads .material files: the effect first, then the uniforms, the texture and the sampler.
 #include "materials/Material.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,58 +9,38 @@
 #include "graphics/ContentFile.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/GraphicsErrors.h"
+#include "materials/MaterialFile.h"
 
 namespace {
 
 constexpr char kTextureUnableToSet[] = "Texture unable to set";
 constexpr char kOpenFailed[] = "Failed to open the material file ";
-constexpr char kNoEffectPath[] = " ends inside its effect path";
-constexpr char kNoUniformCount[] = " ends before its uniform count";
-constexpr char kTooManyUniforms[] = " declares more than 255 uniforms";
-constexpr char kShortForRecords[] = " ends inside its uniform records";
-constexpr char kNoUniformName[] = " ends inside its uniform names";
-constexpr char kNoSamplerName[] = " ends inside its sampler name";
-constexpr char kNoTexturePath[] = " ends inside its texture path";
-constexpr char kValueCountTooLarge[] = " gives a uniform more than 4 values; it uploads 4";
+constexpr char kValueCountTooLarge[] = "gives a uniform more than 4 values; it uploads 4";
 
-constexpr std::size_t kRecordSize = 33;
-constexpr std::size_t kValuesOffset = 12;
-constexpr std::size_t kValueCountOffset = 28;
-constexpr std::uint32_t kMaximumUniforms = 255;
-constexpr std::uint8_t kMaximumValues = 4;
+void ReportProblem(const char* path, const std::string& problem) {
+    ReportGraphicsError("The material file " + std::string(path) + " " + problem);
+}
 
-// Walks the file's bytes front to back; every read is checked against the end.
-class MaterialReader {
-public:
-    MaterialReader(const std::vector<std::byte>& bytes) : data_(bytes.data()), size_(bytes.size()) {}
-
-    // The NUL-terminated string at the reading position, or null when it would run past the end.
-    const char* String() {
-        const char* start = reinterpret_cast<const char*>(data_ + at_);
-        const void* end = at_ < size_ ? std::memchr(start, 0, size_ - at_) : nullptr;
-        if (end == nullptr) {
-            return nullptr;
+// The uniform array, allocated once with exactly the file's count; handles for the names read.
+void SetUniforms(Material& material, const MaterialFileContents& contents, const char* path) {
+    std::size_t count = contents.uniforms.size();
+    material.uniformCount = static_cast<std::uint8_t>(count);
+    material.uniforms = new MaterialUniform[count](); // lives as long as the process
+    bool valueCountTooLarge = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const MaterialFileUniform& source = contents.uniforms[i];
+        MaterialUniform& uniform = material.uniforms[i];
+        std::memcpy(uniform.values, source.values, sizeof uniform.values);
+        // An upload never reads past an entry's four values.
+        valueCountTooLarge = valueCountTooLarge || source.valueCount > kMaximumUniformValues;
+        uniform.valueCount = std::min(source.valueCount, kMaximumUniformValues);
+        if (i < contents.namesRead && material.fragmentConstantTable != nullptr) {
+            uniform.handle = material.fragmentConstantTable->GetConstantByName(nullptr, source.name.c_str());
         }
-        at_ = static_cast<const std::byte*>(end) - data_ + 1;
-        return start;
     }
-    const std::byte* Bytes(std::size_t count) {
-        if (count > size_ - at_) {
-            return nullptr;
-        }
-        const std::byte* start = data_ + at_;
-        at_ += count;
-        return start;
+    if (valueCountTooLarge) {
+        ReportProblem(path, kValueCountTooLarge);
     }
-
-private:
-    const std::byte* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-void ReportProblem(const char* path, const char* problem) {
-    ReportGraphicsError("The material file " + std::string(path) + problem);
 }
 
 } // namespace
@@ -71,63 +51,24 @@ void LoadMaterial(Material& material, const char* path) {
         ReportGraphicsError(std::string(kOpenFailed) + path);
         return;
     }
-    MaterialReader reader(*file);
-    const char* effectPath = reader.String();
-    if (effectPath == nullptr) {
-        return ReportProblem(path, kNoEffectPath);
+    MaterialFileContents contents = ReadMaterialFile(file->data(), file->size());
+    if (contents.stage == MaterialFileContents::Nothing) {
+        return ReportProblem(path, contents.problem);
     }
-    LoadEffect(material, effectPath);
-
-    const std::byte* countBytes = reader.Bytes(sizeof(std::uint32_t));
-    if (countBytes == nullptr) {
-        return ReportProblem(path, kNoUniformCount);
+    // The whole effect, with any of its messages, comes before the rest of the file.
+    LoadEffect(material, contents.effectPath.c_str());
+    if (contents.stage >= MaterialFileContents::UniformRecords) {
+        SetUniforms(material, contents, path);
     }
-    std::uint32_t count;
-    std::memcpy(&count, countBytes, sizeof count);
-    if (count > kMaximumUniforms) {
-        return ReportProblem(path, kTooManyUniforms);
-    }
-    const std::byte* records = reader.Bytes(count * kRecordSize);
-    if (records == nullptr) {
-        return ReportProblem(path, kShortForRecords);
-    }
-    material.uniformCount = static_cast<std::uint8_t>(count);
-    material.uniforms = new MaterialUniform[count](); // lives as long as the process
-    bool valueCountTooLarge = false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::byte* record = records + i * kRecordSize;
-        MaterialUniform& uniform = material.uniforms[i];
-        std::memcpy(uniform.values, record + kValuesOffset, sizeof uniform.values);
-        std::uint8_t valueCount = static_cast<std::uint8_t>(record[kValueCountOffset]);
-        valueCountTooLarge = valueCountTooLarge || valueCount > kMaximumValues;
-        uniform.valueCount = valueCount > kMaximumValues ? kMaximumValues : valueCount;
-    }
-    if (valueCountTooLarge) {
-        ReportProblem(path, kValueCountTooLarge);
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const char* name = reader.String();
-        if (name == nullptr) {
-            return ReportProblem(path, kNoUniformName);
-        }
-        if (material.fragmentConstantTable != nullptr) {
-            material.uniforms[i].handle = material.fragmentConstantTable->GetConstantByName(nullptr, name);
-        }
-    }
-    const char* samplerName = reader.String();
-    if (samplerName == nullptr) {
-        return ReportProblem(path, kNoSamplerName);
-    }
-    const char* texturePath = reader.String();
-    if (texturePath == nullptr) {
-        return ReportProblem(path, kNoTexturePath);
+    if (contents.stage != MaterialFileContents::Complete) {
+        return ReportProblem(path, contents.problem);
     }
     // Size, mip levels and pixel format all come from the file; no failure is shown.
-    D3DXCreateTextureFromFileExA(graphicsContext.device, texturePath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
-                                 D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                 nullptr, nullptr, &material.texture);
+    D3DXCreateTextureFromFileExA(graphicsContext.device, contents.texturePath.c_str(), D3DX_DEFAULT_NONPOW2,
+                                 D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED,
+                                 D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &material.texture);
     if (material.fragmentConstantTable != nullptr) {
-        D3DXHANDLE sampler = material.fragmentConstantTable->GetConstantByName(nullptr, samplerName);
+        D3DXHANDLE sampler = material.fragmentConstantTable->GetConstantByName(nullptr, contents.samplerName.c_str());
         material.samplerIndex = material.fragmentConstantTable->GetSamplerIndex(sampler);
     }
 }
