@@ -68,7 +68,16 @@ function(add_game_content target data_dir)
     game_content_command(${data_dir}/textures/${name}.dds ${source} texture)
     list(APPEND outputs ${data_dir}/textures/${name}.dds)
   endforeach()
-  add_custom_target(${target} ALL DEPENDS ${outputs})
+  # Everything the scene reaches is checked the way the game will read it.
+  get_filename_component(game_folder ${data_dir} DIRECTORY)
+  set(stamp ${CMAKE_BINARY_DIR}/content-checked.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${GAME_CONTENT_TOOL} check ${game_folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${outputs} ${GAME_CONTENT_TOOL} ${GAME_CONTENT_TOOL_TARGET}
+    COMMENT "Checking the content in ${data_dir}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${outputs} ${stamp})
 endfunction()
 
 function(add_game_icon output)

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "ContentChecker.h"
 #include "EffectBuilder.h"
 #include "IconBuilder.h"
 #include "MaterialBuilder.h"
@@ -40,9 +41,23 @@ std::vector<std::byte> Build(const std::string& verb, const std::string& sourceP
 
 } // namespace
 
+// "gamecontent check GAME_FOLDER": every problem of its data/, one a line; 1 when there is any.
+int Check(const std::string& folder) {
+    std::vector<ContentProblem> problems = CheckGameContent(folder);
+    for (const ContentProblem& problem : problems) {
+        std::fprintf(stderr, "%s\n", Describe(problem).c_str());
+    }
+    return problems.empty() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "check") {
+        return Check(argv[2]);
+    }
     if (argc != 4) {
-        std::fputs("usage: gamecontent assemble|mesh|effect|material|texture|icon SOURCE OUTPUT\n", stderr);
+        std::fputs("usage: gamecontent assemble|mesh|effect|material|texture|icon SOURCE OUTPUT\n"
+                   "       gamecontent check GAME_FOLDER\n",
+                   stderr);
         return 2;
     }
     try {

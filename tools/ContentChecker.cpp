@@ -1,0 +1,233 @@
+// Reuses the game's own readers of the mesh, effect and material formats, the bytecode walk and the
+// constant-table reader, and adds what the scene expects of its content on top.
+#include "ContentChecker.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "graphics/MeshFile.h"
+#include "materials/EffectFile.h"
+#include "materials/MaterialFile.h"
+#include "materials/ShaderBytecode.h"
+#include "platform/standin/ConstantTableReader.h"
+
+namespace {
+
+using standin::ConstantDescription;
+using standin::ParameterClass;
+using standin::RegisterSet;
+
+const char* const kMeshes[] = {"data/planeUP.mesh", "data/gun.mesh", "data/sphere.mesh", "data/floor.mesh",
+                               "data/transparentObject.mesh"};
+const char* const kMaterials[] = {"data/woodTransparent.material", "data/wood.material", "data/metal.material",
+                                  "data/metalTransparent.material", "data/crosshair.material", "data/gun.material"};
+// Targeting fades the first value of the second uniform of these.
+const char* const kTargetMaterials[] = {"data/woodTransparent.material", "data/metalTransparent.material"};
+const char* const kTransforms[] = {"g_transform_localToWorld", "g_transform_worldToView", "g_transform_viewToScreen"};
+
+class Checker {
+public:
+    explicit Checker(std::string folder) : folder_(std::move(folder)) {}
+
+    std::vector<ContentProblem> Run() {
+        for (const char* mesh : kMeshes) {
+            CheckMesh(mesh);
+        }
+        for (const char* material : kMaterials) {
+            CheckMaterial(material);
+        }
+        return problems_;
+    }
+
+private:
+    void Report(const std::string& file, long long offset, const std::string& message) {
+        problems_.push_back({file, offset, message});
+    }
+
+    std::optional<std::vector<std::byte>> Read(const std::string& file) {
+        // A path from content can name a folder (an empty one names the game folder itself).
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder_ + "/" + file, error)) {
+            Report(file, -1, "cannot be opened");
+            return std::nullopt;
+        }
+        std::ifstream stream(folder_ + "/" + file, std::ios::binary);
+        if (!stream) {
+            Report(file, -1, "cannot be opened");
+            return std::nullopt;
+        }
+        std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        std::vector<std::byte> result(bytes.size());
+        std::memcpy(result.data(), bytes.data(), bytes.size());
+        return result;
+    }
+
+    void CheckMesh(const std::string& file) {
+        auto bytes = Read(file);
+        if (!bytes) {
+            return;
+        }
+        MeshFileLayout layout = ReadMeshFileLayout(bytes->data(), bytes->size());
+        if (!layout.problem.empty()) {
+            Report(file, static_cast<long long>(layout.problemOffset), layout.problem);
+        }
+    }
+
+    std::optional<standin::ConstantTableContents> CheckShader(const std::string& file, std::uint32_t kind) {
+        auto bytes = Read(file);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        if (!IsWholeShaderBytecode(bytes->data(), bytes->size(), kind)) {
+            Report(file, 0, kind == kVertexShaderKind ? "is not a whole vs_3_0 shader" : "is not a whole ps_3_0 shader");
+            return std::nullopt;
+        }
+        auto table = standin::ReadConstantTable(bytes->data(), bytes->size());
+        if (!table) {
+            Report(file, 0, "has no readable constant table");
+        }
+        return table;
+    }
+
+    static const ConstantDescription* Find(const standin::ConstantTableContents& table, const std::string& name) {
+        for (const ConstantDescription& constant : table.constants) {
+            if (constant.name == name) {
+                return &constant;
+            }
+        }
+        return nullptr;
+    }
+
+    void CheckVertexShader(const std::string& file) {
+        auto table = CheckShader(file, kVertexShaderKind);
+        if (!table) {
+            return;
+        }
+        for (const char* name : kTransforms) {
+            const ConstantDescription* constant = Find(*table, name);
+            if (constant == nullptr) {
+                Report(file, -1, std::string("does not declare ") + name);
+            } else if (constant->registerSet != RegisterSet::Float4 ||
+                       constant->parameterClass != ParameterClass::MatrixColumns || constant->rows != 4 ||
+                       constant->columns != 4 || constant->registerCount != 4) {
+                Report(file, -1, std::string(name) + " is not a column-major float4x4 in four registers");
+            }
+        }
+    }
+
+    void CheckEffect(const std::string& file, std::optional<standin::ConstantTableContents>& fragmentTable) {
+        auto bytes = Read(file);
+        if (!bytes) {
+            return;
+        }
+        auto effect = ReadEffectFile(bytes->data(), bytes->size());
+        if (!effect) {
+            Report(file, static_cast<long long>(bytes->size()), "ends before its two shader paths and its flag byte");
+            return;
+        }
+        if (effect->flags > 15) {
+            Report(file, static_cast<long long>(bytes->size() - 1), "sets flag bits that mean nothing");
+        }
+        fragmentTable = CheckShader(effect->fragmentShaderPath, kPixelShaderKind);
+        CheckVertexShader(effect->vertexShaderPath);
+    }
+
+    void CheckTexture(const std::string& file) {
+        auto bytes = Read(file);
+        if (!bytes) {
+            return;
+        }
+        auto word = [&bytes](std::size_t offset) {
+            std::uint32_t value;
+            std::memcpy(&value, bytes->data() + offset, 4);
+            return value;
+        };
+        if (bytes->size() < 128 || word(0) != 0x20534444 || word(4) != 124 || word(76) != 32) {
+            return Report(file, 0, "is not a DDS file");
+        }
+        if (word(80) != 0x41 || word(88) != 32 || word(92) != 0x00FF0000 || word(96) != 0x0000FF00 ||
+            word(100) != 0x000000FF || word(104) != 0xFF000000) {
+            return Report(file, 80, "is not 32-bit A8R8G8B8");
+        }
+        std::uint64_t height = word(12);
+        std::uint64_t width = word(16);
+        std::uint32_t levels = word(28) == 0 ? 1 : word(28);
+        std::uint64_t needed = 128;
+        for (std::uint32_t level = 0; level < levels && level < 32; ++level) {
+            needed += std::max<std::uint64_t>(1, width >> level) * std::max<std::uint64_t>(1, height >> level) * 4;
+        }
+        if (width == 0 || height == 0 || levels > 32) {
+            return Report(file, 12, "has no size or an impossible mip count");
+        }
+        if (bytes->size() < needed) {
+            return Report(file, static_cast<long long>(bytes->size()),
+                          "ends before its " + std::to_string(levels) + " mip levels");
+        }
+        std::uint64_t largest = std::max(width, height);
+        std::uint32_t full = 1;
+        while ((largest >>= 1) != 0) {
+            ++full;
+        }
+        if (levels != full) {
+            Report(file, 28, "holds " + std::to_string(levels) + " mip levels, not the full chain of " +
+                                 std::to_string(full));
+        }
+    }
+
+    void CheckMaterial(const std::string& file) {
+        auto bytes = Read(file);
+        if (!bytes) {
+            return;
+        }
+        MaterialFileContents material = ReadMaterialFile(bytes->data(), bytes->size());
+        if (!material.problem.empty()) {
+            Report(file, static_cast<long long>(material.problemOffset), material.problem);
+        }
+        std::optional<standin::ConstantTableContents> fragmentTable;
+        if (material.stage >= MaterialFileContents::EffectPath) {
+            CheckEffect(material.effectPath, fragmentTable);
+        }
+        for (const char* target : kTargetMaterials) {
+            if (file == target && material.stage >= MaterialFileContents::UniformRecords && material.uniforms.size() < 2) {
+                Report(file, -1, "is a target's material: it needs a second uniform for targeting to fade");
+            }
+        }
+        for (std::size_t i = 0; i < material.namesRead; ++i) {
+            const MaterialFileUniform& uniform = material.uniforms[i];
+            if (uniform.valueCount > kMaximumUniformValues) {
+                Report(file, -1, "uniform " + uniform.name + " has more than 4 values");
+            }
+            const ConstantDescription* constant = fragmentTable ? Find(*fragmentTable, uniform.name) : nullptr;
+            if (fragmentTable && constant == nullptr) {
+                Report(file, -1, "uniform " + uniform.name + " is not declared by the fragment shader");
+            } else if (constant != nullptr && constant->rows * constant->columns != uniform.valueCount) {
+                // D3DX writes nothing when given fewer values than the constant holds.
+                Report(file, -1, "uniform " + uniform.name + " gives " + std::to_string(uniform.valueCount) +
+                                     " values where the shader declares " +
+                                     std::to_string(constant->rows * constant->columns));
+            }
+        }
+        if (material.stage != MaterialFileContents::Complete) {
+            return;
+        }
+        const ConstantDescription* sampler = fragmentTable ? Find(*fragmentTable, material.samplerName) : nullptr;
+        if (fragmentTable && (sampler == nullptr || sampler->registerSet != RegisterSet::Sampler)) {
+            Report(file, -1, "sampler " + material.samplerName + " is not a sampler of the fragment shader");
+        }
+        CheckTexture(material.texturePath);
+    }
+
+    std::string folder_;
+    std::vector<ContentProblem> problems_;
+};
+
+} // namespace
+
+std::vector<ContentProblem> CheckGameContent(const std::string& gameFolder) { return Checker(gameFolder).Run(); }
+
+std::string Describe(const ContentProblem& problem) {
+    return problem.file + (problem.offset >= 0 ? ":" + std::to_string(problem.offset) : "") + ": " + problem.message;
+}
