@@ -12,6 +12,8 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Far more than any of the game's meshes needs; a source asking for more is a mistake.
+constexpr std::size_t kMostVertices = std::size_t{1} << 20;
 
 struct Vec3 {
     float x, y, z;
@@ -264,6 +266,9 @@ MeshData BuildMeshData(std::string_view source, const std::string& sourceName) {
             AddTorus(builder, part);
         } else {
             throw ContentError(sourceName, line.number, "unknown part '" + part.kind + "'");
+        }
+        if (mesh.vertices.size() > kMostVertices) {
+            throw ContentError(sourceName, line.number, "the mesh would hold more than 1048576 vertices");
         }
     }
     if (mesh.indices.empty()) {

@@ -8,14 +8,6 @@
 
 namespace {
 
-struct TextureSource {
-    int size = 256;
-    std::string generator;
-    std::uint32_t base = 0xFF808080;
-    std::uint32_t accent = 0xFFFFFFFF;
-    std::uint32_t seed = 1;
-};
-
 float Hash(int x, int y, std::uint32_t seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -97,6 +89,8 @@ std::uint32_t Crosshair(const TextureSource& s, float u, float v, float pixel) {
     return color | (static_cast<std::uint32_t>(alpha * static_cast<float>(Channel(s.accent, 24)) + 0.5f) << 24);
 }
 
+} // namespace
+
 TextureSource ParseTextureSource(std::string_view source, const std::string& sourceName) {
     TextureSource texture;
     for (const SourceLine& line : SplitSourceLines(source, "#", false)) {
@@ -128,8 +122,6 @@ TextureSource ParseTextureSource(std::string_view source, const std::string& sou
     }
     return texture;
 }
-
-} // namespace
 
 Image BuildTextureImage(std::string_view source, const std::string& sourceName) {
     TextureSource texture = ParseTextureSource(source, sourceName);

@@ -126,6 +126,7 @@ TEST_F(GameTest, BuiltEffectAndMaterialLoadIntoTheGame) {
                                                "m.material.txt"));
     Material material = {};
     LoadMaterial(material, "data/m.material");
+    FreeAtEnd(material.uniforms);
     EXPECT_TRUE(MessageBoxes().empty());
     EXPECT_EQ(material.flags, AlphaBlending | FaceCulling);
     ASSERT_EQ(material.uniformCount, 3);
@@ -217,4 +218,11 @@ TEST(IconBuilderTest, HoldsTheNineImagesOfBothIconGroups) {
         std::memcpy(&headerSize, file.data() + offset, 4);
         EXPECT_EQ(headerSize, 40u);
     }
+}
+
+TEST(MeshBuilderTest, RefusesASourceThatAsksForAHugeMesh) {
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere segments 512 rings 512\nsphere segments 512 rings 512\n"
+                                           "sphere segments 512 rings 512\nsphere segments 512 rings 512\n",
+                                           "m.shape"); }),
+                HasSubstr("m.shape:4: the mesh would hold more than 1048576 vertices"));
 }

@@ -38,6 +38,18 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    // The game keeps its materials' uniform arrays for the whole run; a test's run ends here.
+    for (Material& material : sceneMaterials) {
+        delete[] material.uniforms;
+        material = {};
+    }
+    for (Renderable& renderable : sceneRenderables) {
+        renderable = {};
+    }
+    for (MaterialUniform* uniforms : uniformsToFree_) {
+        delete[] uniforms;
+    }
+    uniformsToFree_.clear();
     std::filesystem::current_path(previousDirectory_);
     std::filesystem::remove_all(scratch_);
     standin::Reset();

@@ -26,6 +26,7 @@ protected:
                   MaterialFile("data/test.effect", {{"g_tint", {1, 1, 1, 1}, 4}}, "g_texture", "data/none.dds"));
         ASSERT_TRUE(LoadMesh(renderable.mesh, "data/shape.mesh"));
         LoadMaterial(renderable.material, "data/test.material");
+        FreeAtEnd(renderable.material.uniforms);
         sceneList.Append(renderable);
     }
 };

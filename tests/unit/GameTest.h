@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "materials/Material.h"
 #include "platform/standin/StandinControl.h"
 
 class GameTest : public ::testing::Test {
@@ -27,7 +28,11 @@ protected:
     // The message boxes shown so far, as logged: "MessageBoxA(owner, text, caption, type)".
     std::vector<std::string> MessageBoxes() const { return standin::CallsStartingWith("MessageBoxA("); }
 
+    // Frees a material's uniform array when the test ends (the game never frees its own).
+    void FreeAtEnd(MaterialUniform* uniforms) { uniformsToFree_.push_back(uniforms); }
+
 private:
+    std::vector<MaterialUniform*> uniformsToFree_;
     std::filesystem::path previousDirectory_;
     std::filesystem::path scratch_;
 };

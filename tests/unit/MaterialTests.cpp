@@ -22,6 +22,7 @@ protected:
     void Load(const std::vector<std::byte>& file) {
         WriteFile("data/test.material", file);
         LoadMaterial(material, "data/test.material");
+        FreeAtEnd(material.uniforms);
     }
     std::vector<std::string> Binding() {
         standin::ClearCalls();

@@ -1,0 +1,70 @@
+// The fuzz targets' shared sandbox.
+#include "FuzzSandbox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "application/MainWindow.h"
+#include "graphics/GraphicsContext.h"
+#include "platform/standin/StandinControl.h"
+
+namespace {
+
+void CreateDevice() {
+    standin::Reset();
+    standin::SetRecording(false);
+    RegisterMainWindowClass(nullptr);
+    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    graphicsContext = {};
+    graphicsContext.renderWindow = mainWindow;
+    CreateDirect3DInterface();
+    CreateDirect3DDevice();
+}
+
+} // namespace
+
+void StartFuzzSandbox() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    std::filesystem::path sandbox =
+        std::filesystem::temp_directory_path() / ("orn5518-fuzz-" + std::to_string(std::rand()) + "-" +
+                                                  std::to_string(reinterpret_cast<std::uintptr_t>(&sandbox)));
+    std::filesystem::create_directories(sandbox);
+    std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "data", sandbox / "data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(sandbox);
+    CreateDevice();
+}
+
+void WriteFuzzFile(const char* path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+bool StaysInSandbox(std::string_view bytes) {
+    // Every NUL-terminated string could be a path: check them all.
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('\0', start);
+        std::string_view text = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (text.starts_with('/') || text.find("..") != std::string_view::npos || text.find(':') != std::string_view::npos) {
+            return false;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+void ForgetLoadedObjects() {
+    // A fresh stand-in and device: nothing of the last input is left.
+    CreateDevice();
+}
