@@ -9,6 +9,7 @@
 #include "graphics/GraphicsErrors.h"
 #include "materials/EffectFile.h"
 #include "materials/ShaderBytecode.h"
+#include "materials/ShaderConstantTable.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ std::optional<std::vector<std::byte>> ReadShader(const char* path, std::uint32_t
 }
 
 const DWORD* Tokens(const std::vector<std::byte>& bytecode) { return reinterpret_cast<const DWORD*>(bytecode.data()); }
+
+// D3DX follows every offset of a constant table unchecked: it only gets tables that lie inside.
+void GetConstantTable(const std::vector<std::byte>& bytecode, ID3DXConstantTable** table) {
+    if (ReadConstantTable(bytecode.data(), bytecode.size())) {
+        D3DXGetShaderConstantTable(Tokens(bytecode), table);
+    }
+}
 
 D3DXHANDLE FindTransform(ID3DXConstantTable* table, const char* name) {
     D3DXHANDLE handle = table != nullptr ? table->GetConstantByName(nullptr, name) : nullptr;
@@ -68,7 +76,7 @@ bool LoadFragmentShader(Effect& effect, const char* path) {
     if (!bytecode) {
         return false;
     }
-    D3DXGetShaderConstantTable(Tokens(*bytecode), &effect.fragmentConstantTable);
+    GetConstantTable(*bytecode, &effect.fragmentConstantTable);
     if (FAILED(graphicsContext.device->CreatePixelShader(Tokens(*bytecode), &effect.fragmentShader))) {
         effect.fragmentShader = nullptr;
         ReportGraphicsError(kCreateFragmentShaderFailed);
@@ -82,7 +90,7 @@ bool LoadVertexShader(Effect& effect, const char* path) {
     if (!bytecode) {
         return false;
     }
-    D3DXGetShaderConstantTable(Tokens(*bytecode), &effect.vertexConstantTable);
+    GetConstantTable(*bytecode, &effect.vertexConstantTable);
     effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, "g_transform_localToWorld");
     effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, "g_transform_worldToView");
     effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, "g_transform_viewToScreen");

@@ -12,13 +12,10 @@
 #include "materials/EffectFile.h"
 #include "materials/MaterialFile.h"
 #include "materials/ShaderBytecode.h"
-#include "platform/standin/ConstantTableReader.h"
+#include "materials/ShaderConstantTable.h"
 
 namespace {
 
-using standin::ConstantDescription;
-using standin::ParameterClass;
-using standin::RegisterSet;
 
 const char* const kMeshes[] = {"data/planeUP.mesh", "data/gun.mesh", "data/sphere.mesh", "data/floor.mesh",
                                "data/transparentObject.mesh"};
@@ -76,7 +73,7 @@ private:
         }
     }
 
-    std::optional<standin::ConstantTableContents> CheckShader(const std::string& file, std::uint32_t kind) {
+    std::optional<ConstantTableContents> CheckShader(const std::string& file, std::uint32_t kind) {
         auto bytes = Read(file);
         if (!bytes) {
             return std::nullopt;
@@ -85,14 +82,14 @@ private:
             Report(file, 0, kind == kVertexShaderKind ? "is not a whole vs_3_0 shader" : "is not a whole ps_3_0 shader");
             return std::nullopt;
         }
-        auto table = standin::ReadConstantTable(bytes->data(), bytes->size());
+        auto table = ReadConstantTable(bytes->data(), bytes->size());
         if (!table) {
             Report(file, 0, "has no readable constant table");
         }
         return table;
     }
 
-    static const ConstantDescription* Find(const standin::ConstantTableContents& table, const std::string& name) {
+    static const ConstantDescription* Find(const ConstantTableContents& table, const std::string& name) {
         for (const ConstantDescription& constant : table.constants) {
             if (constant.name == name) {
                 return &constant;
@@ -118,7 +115,7 @@ private:
         }
     }
 
-    void CheckEffect(const std::string& file, std::optional<standin::ConstantTableContents>& fragmentTable) {
+    void CheckEffect(const std::string& file, std::optional<ConstantTableContents>& fragmentTable) {
         auto bytes = Read(file);
         if (!bytes) {
             return;
@@ -186,7 +183,7 @@ private:
         if (!material.problem.empty()) {
             Report(file, static_cast<long long>(material.problemOffset), material.problem);
         }
-        std::optional<standin::ConstantTableContents> fragmentTable;
+        std::optional<ConstantTableContents> fragmentTable;
         if (material.stage >= MaterialFileContents::EffectPath) {
             CheckEffect(material.effectPath, fragmentTable);
         }

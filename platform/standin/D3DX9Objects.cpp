@@ -3,13 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ConstantTableReader.h"
+#include "materials/ShaderConstantTable.h"
 #include "Direct3D9Objects.h"
 #include "StandinControl.h"
 
-using standin::ConstantDescription;
-using standin::ParameterClass;
-using standin::RegisterSet;
 using standin::detail::Call;
 using standin::detail::Object;
 using standin::detail::Register;
@@ -20,7 +17,7 @@ constexpr std::uint32_t kEndToken = 0x0000FFFF;
 
 class ConstantTable final : public Object<ID3DXConstantTable> {
 public:
-    explicit ConstantTable(standin::ConstantTableContents contents)
+    explicit ConstantTable(ConstantTableContents contents)
         : Object("ConstantTable"), contents_(std::move(contents)) {}
 
     D3DXHANDLE GetConstantByName(D3DXHANDLE parent, LPCSTR name) override {
@@ -119,7 +116,7 @@ private:
         }
     }
 
-    standin::ConstantTableContents contents_;
+    ConstantTableContents contents_;
 };
 
 class Texture final : public Object<IDirect3DTexture9> {
@@ -150,7 +147,7 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
     if (call.Fails()) {
         return standin::detail::kInvalidData;
     }
-    auto contents = standin::ReadConstantTable(reinterpret_cast<const std::byte*>(function), BytecodeSize(function));
+    auto contents = ReadConstantTable(reinterpret_cast<const std::byte*>(function), BytecodeSize(function));
     if (!contents) {
         return standin::detail::kInvalidData;
     }

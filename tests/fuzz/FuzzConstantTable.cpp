@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/standin/ConstantTableReader.h"
+#include "materials/ShaderConstantTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    standin::ReadConstantTable(reinterpret_cast<const std::byte*>(data), size);
+    ReadConstantTable(reinterpret_cast<const std::byte*>(data), size);
     return 0;
 }

@@ -1,4 +1,6 @@
 // Effect files, the two shaders with their constant tables and transform handles, and binding.
+#include <cstring>
+
 #include "Fixtures.h"
 #include "GameTest.h"
 #include "graphics/GraphicsContext.h"
@@ -194,4 +196,16 @@ TEST_F(EffectTest, AShaderWithoutAConstantTableIsCreatedAndItsLookupsSkipped) {
     EXPECT_EQ(effect.vertexConstantTable, nullptr);
     EXPECT_EQ(standin::CountCalls("GetConstantByName"), 0u);
     EXPECT_THAT(MessageBoxes(), ElementsAre(kUniformMissing, kUniformMissing, kUniformMissing));
+}
+
+TEST_F(EffectTest, AConstantTableWithAnOffsetOutsideItNeverReachesD3DX) {
+    std::vector<std::byte> shader = FragmentShaderFile();
+    // The first constant's name offset (table offset 28, after version, comment token and FOURCC).
+    const std::uint32_t outside = 0x7FFF0000;
+    std::memcpy(shader.data() + 12 + 28, &outside, 4);
+    WriteFile("data/shaders/odd.pso", shader);
+    EXPECT_TRUE(LoadFragmentShader(effect, "data/shaders/odd.pso"));
+    EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
+    EXPECT_EQ(effect.fragmentConstantTable, nullptr);
+    EXPECT_NE(effect.fragmentShader, nullptr); // the device ignores comments: the shader is fine
 }

@@ -5,7 +5,7 @@
 #include "GameTest.h"
 #include "ShaderAssembler.h"
 #include "SourceText.h"
-#include "platform/standin/ConstantTableReader.h"
+#include "materials/ShaderConstantTable.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -18,11 +18,11 @@ std::vector<std::uint32_t> Body(const std::vector<std::uint32_t>& tokens) {
     return {tokens.begin() + 1 + static_cast<std::ptrdiff_t>(comment), tokens.end()};
 }
 
-standin::ConstantTableContents Table(const std::vector<std::uint32_t>& tokens) {
+ConstantTableContents Table(const std::vector<std::uint32_t>& tokens) {
     std::vector<std::byte> bytes = ShaderBytes(tokens);
-    auto table = standin::ReadConstantTable(bytes.data(), bytes.size());
+    auto table = ReadConstantTable(bytes.data(), bytes.size());
     EXPECT_TRUE(table.has_value());
-    return table.value_or(standin::ConstantTableContents{});
+    return table.value_or(ConstantTableContents{});
 }
 
 std::string ErrorOf(const std::string& source) {
@@ -86,23 +86,23 @@ TEST(ShaderAssemblerTest, WritesDeclaredUniformsIntoTheConstantTable) {
                                  "dcl_2d s3\n"
                                  "mov oC0, c0\n",
                                  "ps");
-    standin::ConstantTableContents table = Table(tokens);
+    ConstantTableContents table = Table(tokens);
     EXPECT_EQ(table.version, 0xFFFF0300u);
     EXPECT_EQ(table.target, "ps_3_0");
     ASSERT_EQ(table.constants.size(), 5u);
     struct Expected {
         const char* name;
-        standin::RegisterSet set;
+        RegisterSet set;
         std::uint16_t index, count;
-        standin::ParameterClass parameterClass;
+        ParameterClass parameterClass;
         std::uint16_t type, rows, columns;
     };
     const Expected expected[] = {
-        {"g_matrix", standin::RegisterSet::Float4, 4, 4, standin::ParameterClass::MatrixColumns, 3, 4, 4},
-        {"g_tint", standin::RegisterSet::Float4, 0, 1, standin::ParameterClass::Vector, 3, 1, 4},
-        {"g_opacity", standin::RegisterSet::Float4, 1, 1, standin::ParameterClass::Scalar, 3, 1, 1},
-        {"g_direction", standin::RegisterSet::Float4, 2, 1, standin::ParameterClass::Vector, 3, 1, 3},
-        {"g_texture", standin::RegisterSet::Sampler, 3, 1, standin::ParameterClass::Object, 12, 1, 1},
+        {"g_matrix", RegisterSet::Float4, 4, 4, ParameterClass::MatrixColumns, 3, 4, 4},
+        {"g_tint", RegisterSet::Float4, 0, 1, ParameterClass::Vector, 3, 1, 4},
+        {"g_opacity", RegisterSet::Float4, 1, 1, ParameterClass::Scalar, 3, 1, 1},
+        {"g_direction", RegisterSet::Float4, 2, 1, ParameterClass::Vector, 3, 1, 3},
+        {"g_texture", RegisterSet::Sampler, 3, 1, ParameterClass::Object, 12, 1, 1},
     };
     for (std::size_t i = 0; i < 5; ++i) {
         const auto& constant = table.constants[i];

@@ -1,10 +1,9 @@
 // Parses a shader's 'CTAB' comment with bounds checks on every offset: names must end inside the
-// table, structures must lie inside it.
-#include "ConstantTableReader.h"
+// table, its records and default values must lie inside it.
+#include "materials/ShaderConstantTable.h"
 
 #include <cstring>
 
-namespace standin {
 namespace {
 
 constexpr std::uint32_t kEndToken = 0x0000FFFF;
@@ -67,7 +66,16 @@ std::optional<ConstantTableContents> ParseTable(const std::byte* table, std::siz
         std::size_t info = infos + std::size_t{i} * kConstantInfoSize;
         auto name = StringAt(table, size, Word(table, info));
         std::uint32_t type = Word(table, info + 12);
+        std::uint32_t defaultValue = Word(table, info + 16);
         if (!name || !Fits(size, type, kTypeInfoSize)) {
+            return std::nullopt;
+        }
+        // D3DX follows these without checks too: default values must lie inside, and structures
+        // (whose members are more offsets still) are not taken at all.
+        if (defaultValue != 0 && !Fits(size, defaultValue, std::uint64_t{Half(table, info + 8)} * 16)) {
+            return std::nullopt;
+        }
+        if (Half(table, type + 10) != 0) {
             return std::nullopt;
         }
         ConstantDescription constant;
@@ -113,4 +121,3 @@ std::optional<ConstantTableContents> ReadConstantTable(const std::byte* bytecode
     return std::nullopt;
 }
 
-} // namespace standin

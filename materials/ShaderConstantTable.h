@@ -1,6 +1,6 @@
-// Reads the constant table ('CTAB' comment) out of Direct3D 9 shader bytecode, checking every
-// offset against the bytes it was given. Pure: used by the stand-in's D3DXGetShaderConstantTable
-// and fed raw bytes by its fuzzer.
+// Reads the constant table ('CTAB' comment) out of Direct3D 9 shader bytecode, checking every offset
+// against the bytes it was given. D3DX checks none of them, so the game hands D3DX only tables this
+// reader accepts; the content checker and the stand-in's D3DX read tables with it too.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace standin {
 
 enum class RegisterSet : std::uint16_t { Bool = 0, Int4 = 1, Float4 = 2, Sampler = 3 };
 enum class ParameterClass : std::uint16_t { Scalar = 0, Vector = 1, MatrixRows = 2, MatrixColumns = 3, Object = 4, Struct = 5 };
@@ -36,5 +34,3 @@ struct ConstantTableContents {
 // `bytecode` is the whole shader, version token first. Finds the first 'CTAB' comment within the
 // bytes and reads it; no value when there is none or it is malformed.
 std::optional<ConstantTableContents> ReadConstantTable(const std::byte* bytecode, std::size_t size);
-
-} // namespace standin
