@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "application/MainWindow.h"
@@ -24,21 +25,28 @@ void CreateDevice() {
     CreateDirect3DDevice();
 }
 
+std::filesystem::path sandbox;
+
+void RemoveSandbox() {
+    std::error_code ignored;
+    std::filesystem::remove_all(sandbox, ignored);
+}
+
 } // namespace
 
+// libFuzzer reads its inputs after the first one has run: it must be given absolute paths.
 void StartFuzzSandbox() {
     static bool started = false;
     if (started) {
         return;
     }
     started = true;
-    std::filesystem::path sandbox =
-        std::filesystem::temp_directory_path() / ("orn5518-fuzz-" + std::to_string(std::rand()) + "-" +
-                                                  std::to_string(reinterpret_cast<std::uintptr_t>(&sandbox)));
+    sandbox = std::filesystem::temp_directory_path() / ("orn5518-fuzz-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(sandbox);
     std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "data", sandbox / "data",
                           std::filesystem::copy_options::recursive);
     std::filesystem::current_path(sandbox);
+    std::atexit(RemoveSandbox);
     CreateDevice();
 }
 

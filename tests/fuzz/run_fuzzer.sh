@@ -2,7 +2,8 @@
 # Runs one fuzz target: first over its kept regression inputs, then for SECONDS over a corpus
 # seeded from the game's real content. Usage: run_fuzzer.sh TARGET SECONDS CORPUS_DIR SEED...
 set -euo pipefail
-target=$1 seconds=$2 corpus=$3
+# The loaders' fuzzers work inside a sandbox folder: every path here must be absolute.
+target=$(realpath "$1") seconds=$2 corpus=$(realpath -m "$3")
 shift 3
 regressions="$(dirname "$0")/regressions/$(basename "$target")"
 mkdir -p "$corpus"
@@ -12,6 +13,10 @@ if [ -z "$(ls -A "$corpus")" ]; then
   done
 fi
 if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-  "$target" -runs=1 "$regressions"/*
+  "$target" -runs=1 "$(realpath "$regressions")"/*
 fi
-"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 "$corpus"
+# A finding is written beside the corpus (the loaders' fuzzers run inside a sandbox that goes away).
+artifacts="$(dirname "$corpus")/findings/$(basename "$target")/"
+mkdir -p "$artifacts"
+"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 \
+  -artifact_prefix="$artifacts" "$corpus"
