@@ -22,6 +22,17 @@ int RunApplication(HINSTANCE instance) {
     return exitCode;
 }
 
+void RunPass(MSG& message) {
+    frameClock.OnNewFrame();
+    ApplyMovementControls();
+    ApplyTargeting();
+    RenderFrame();
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == TRUE) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
 int RunMainLoop() {
     // The passes need the device and the whole scene: after a failed start-up (already shown in
     // its box) release whatever was created and end as the entry's own start-up failures do.
@@ -31,15 +42,8 @@ int RunMainLoop() {
     }
     MSG message = {};
     do {
-        frameClock.OnNewFrame();
-        ApplyMovementControls();
-        ApplyTargeting();
-        RenderFrame();
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == TRUE) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    } while (message.message != WM_QUIT);
+        RunPass(message);
+    } while (message.message != WM_QUIT); // the last message taken, in any pass: quit ends the loop
     ShutDownGraphics();
     return static_cast<int>(static_cast<std::uint32_t>(message.wParam));
 }

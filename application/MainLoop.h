@@ -5,3 +5,5 @@
 
 int RunApplication(HINSTANCE instance);
 int RunMainLoop();
+// One pass: clock, movement, targeting, frame, and at most one message into `message`.
+void RunPass(MSG& message);

@@ -96,10 +96,10 @@ std::string FormatArgument(const void* object) {
     return text;
 }
 
-std::string FormatFloats(const float* values, std::size_t count) {
+std::string FormatArgument(const FloatList& list) {
     std::string text = "[";
-    for (std::size_t i = 0; i < count; ++i) {
-        text += (i ? ", " : "") + FormatArgument(values[i]);
+    for (std::size_t i = 0; i < list.count; ++i) {
+        text += (i ? ", " : "") + FormatArgument(list.values[i]);
     }
     return text + "]";
 }

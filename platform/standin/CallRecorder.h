@@ -51,7 +51,12 @@ std::string FormatArgument(T value) {
         return std::to_string(static_cast<unsigned long long>(value));
     }
 }
-std::string FormatFloats(const float* values, std::size_t count);
+// Floats are formatted only when the call is logged: a call with recording off allocates nothing.
+struct FloatList {
+    const float* values;
+    std::size_t count;
+};
+std::string FormatArgument(const FloatList& list);
 
 // One platform call: logs "Name(arguments)" when it starts, says whether it must fail, and runs
 // the test's hooks for it when it ends.

@@ -43,7 +43,7 @@ public:
     }
 
     HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE handle, const FLOAT* values, UINT count) override {
-        Call call("SetFloatArray", this->Self(), handle, standin::detail::FormatFloats(values, count));
+        Call call("SetFloatArray", this->Self(), handle, standin::detail::FloatList{values, count});
         const ConstantDescription* constant = Find(handle);
         if (call.Fails() || device == nullptr || constant == nullptr) {
             return D3DERR_INVALIDCALL;
@@ -67,7 +67,7 @@ public:
     }
 
     HRESULT SetMatrixTranspose(IDirect3DDevice9* device, D3DXHANDLE handle, const D3DXMATRIX* matrix) override {
-        Call call("SetMatrixTranspose", this->Self(), handle, standin::detail::FormatFloats(&matrix->m[0][0], 16));
+        Call call("SetMatrixTranspose", this->Self(), handle, standin::detail::FloatList{&matrix->m[0][0], 16});
         const ConstantDescription* constant = Find(handle);
         if (call.Fails() || device == nullptr || constant == nullptr) {
             return D3DERR_INVALIDCALL;

@@ -143,7 +143,9 @@ class Game:
         return result.stdout
 
     def find_windows(self, title):
-        result = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)],
+        """Windows whose whole title is `title`, or matches it when it is a pattern (".*" in it)."""
+        pattern = title if ".*" in title else "^%s$" % re.escape(title)
+        result = subprocess.run(["xdotool", "search", "--name", pattern],
                                 env=self.env(), capture_output=True, text=True, timeout=30)
         return [int(w) for w in result.stdout.split()]
 
@@ -216,6 +218,26 @@ class Game:
         return Screen(rgb)
 
     # -- the end ----------------------------------------------------------------------------
+    def settle(self, box_title="Error", quiet_seconds=3.0, timeout=120):
+        """Dismisses every box titled `box_title` as it comes, until the game has ended or has run
+        `quiet_seconds` with none open. Returns "ended" or "running"."""
+        deadline = time.time() + timeout
+        quiet_since = time.time()
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                return "ended"
+            crashed = [w for w in self.find_windows(".*Program Error.*")]
+            if crashed:
+                raise AssertionError("Wine's crash dialog appeared")
+            boxes = self.find_windows(box_title)
+            if boxes:
+                self.answer_box(box_title, "Return")
+                quiet_since = time.time()
+            elif self.find_windows(TITLE) and time.time() - quiet_since > quiet_seconds:
+                return "running"
+            time.sleep(0.3)
+        raise AssertionError("the game neither ended nor settled within %s s" % timeout)
+
     def wait_for_exit(self, timeout=60):
         try:
             self.process.wait(timeout=timeout)

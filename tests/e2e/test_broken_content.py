@@ -1,0 +1,127 @@
+"""The real game under Wine with its content missing, cut short and corrupted. Every case ends in
+one of two ways only: the game runs (degraded as its content allows) and closes normally, or it
+shows its failure boxes and exits with -1. Never a crash, a hang or Wine's crash dialog."""
+
+import os
+import shutil
+import struct
+import tempfile
+import unittest
+
+from harness import Game, game_dir
+
+DATA = os.path.join(game_dir(), "data")
+
+
+def read(name):
+    with open(os.path.join(DATA, name), "rb") as f:
+        return f.read()
+
+
+def missing(name):
+    return lambda folder: os.remove(os.path.join(folder, name))
+
+
+def rewrite(name, change):
+    def apply(folder):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            data = bytearray(f.read())
+        with open(path, "wb") as f:
+            f.write(change(data))
+    return apply
+
+
+def cut(name, size):
+    return rewrite(name, lambda data: data[:size] if size >= 0 else data[:len(data) + size])
+
+
+def put(name, offset, value):
+    def change(data):
+        at = offset if offset >= 0 else len(data) + offset
+        data[at:at + len(value)] = value
+        return data
+    return rewrite(name, change)
+
+
+U32 = lambda value: struct.pack("<I", value)
+MESHES = ["planeUP.mesh", "gun.mesh", "sphere.mesh", "floor.mesh", "transparentObject.mesh"]
+MATERIALS = ["woodTransparent.material", "wood.material", "metal.material", "metalTransparent.material",
+             "crosshair.material", "gun.material"]
+OTHERS = ["effects/opaque.effect", "effects/faded.effect", "effects/overlay.effect", "shaders/transform.vso",
+          "shaders/textured.pso", "shaders/faded.pso", "textures/metal.dds", "textures/wood.dds",
+          "textures/gunmetal.dds", "textures/crosshair.dds"]
+
+# (name, damage, outcome, a text that must be among the failure texts or None)
+CASES = (
+    [("missing " + m, missing(m), "fails", "Failed to open the mesh file data/" + m) for m in MESHES]
+    + [("missing " + m, missing(m), "runs", "Failed to open the material file data/" + m) for m in MATERIALS]
+    + [("missing " + o, missing(o), "runs", None if o.startswith("textures") else "Failed to open the")
+       for o in OTHERS]
+    + [
+        ("floor.mesh cut in its count", cut("floor.mesh", 2), "fails", "ends before its vertex count"),
+        ("floor.mesh cut in its vertices", cut("floor.mesh", 60), "fails", "ends inside its vertices"),
+        ("sphere.mesh cut in its triangles", cut("sphere.mesh", -5), "fails", "ends inside its triangles"),
+        ("gun.mesh with a huge vertex count", put("gun.mesh", 0, U32(0xFFFFFFF0)), "fails", "ends inside its vertices"),
+        ("gun.mesh with a huge triangle count",
+         lambda folder: put("gun.mesh", 4 + 24 * struct.unpack("<I", read("gun.mesh")[:4])[0], U32(0x7FFFFFFF))(folder),
+         "fails", "ends inside its triangles"),
+        ("planeUP.mesh with an index past its vertices", put("planeUP.mesh", -4, U32(1000)), "fails",
+         "not below its vertex count"),
+        ("metal.material cut in its path", cut("metal.material", 10), "runs", "ends inside its effect path"),
+        ("metal.material cut in its records", cut("metal.material", 40), "runs", "ends inside its uniform records"),
+        ("metal.material cut in its texture path", cut("metal.material", -3), "runs", "ends inside its texture path"),
+        ("crosshair.material with 1000 uniforms", put("crosshair.material", 28, U32(1000)), "runs",
+         "declares more than 255 uniforms"),
+        # "data/effects/opaque.effect", NUL, the count, then the first record's value count at 28.
+        ("gun.material with a value count of 200", put("gun.material", 27 + 4 + 28, bytes([200])), "runs",
+         "more than 4 values"),
+        ("wood.material with its path's NUL gone", put("wood.material", 26, b"X"), "runs", None),
+        ("metalTransparent.material with one uniform", put("metalTransparent.material", 26, U32(1)), "runs", None),
+        ("opaque.effect cut before its flags", cut("effects/opaque.effect", -1), "runs", "ends before its two shader"),
+        ("faded.effect with unknown flag bits", put("effects/faded.effect", -1, bytes([0xFF])), "runs", None),
+        ("transform.vso cut short", cut("shaders/transform.vso", 100), "runs", "is not a whole vs_3_0 shader"),
+        ("textured.pso of the wrong kind", put("shaders/textured.pso", 2, b"\xfe\xff"), "runs",
+         "is not a whole ps_3_0 shader"),
+        ("faded.pso with a constant name far outside", put("shaders/faded.pso", 12 + 28, U32(0x7FFF0000)), "runs", None),
+        # The last instruction token, "mov o2.xy, v2.xy", is the fourth word from the end.
+        ("transform.vso with a wrong instruction length", put("shaders/transform.vso", -16, U32(0x0F000001)), "runs",
+         "is not a whole vs_3_0 shader"),
+        ("transform.vso with an unknown opcode", put("shaders/transform.vso", -16, U32(0x0200007E)), "runs",
+         "failed to create the vertex shader"),
+        ("wood.dds cut short", cut("textures/wood.dds", 5000), "runs", None),
+        ("metal.dds with another pixel format", put("textures/metal.dds", 80, U32(0x4)), "runs", None),
+        ("crosshair.dds with a huge size", put("textures/crosshair.dds", 12, U32(0x7FFFFFFF)), "runs", None),
+    ]
+)
+
+
+class BrokenContentTests(unittest.TestCase):
+    def test_every_damage_ends_in_a_run_or_in_failure_boxes(self):
+        for name, damage, outcome, text in CASES:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(prefix="orn5518-broken-")
+                try:
+                    data = os.path.join(folder, "data")
+                    shutil.copytree(DATA, data)
+                    damage(data)
+                    with Game(data_dir=data) as game:
+                        game.wait_for_window("Vostrel's ORN5518 Game")
+                        state = game.settle()
+                        if state == "running":
+                            window = game.main_window()
+                            game.key(window, "alt+F4")
+                            game.settle(timeout=60)
+                        code = game.wait_for_exit()
+                        game.stop()
+                        texts = game.debug_lines()
+                    self.assertEqual(outcome, "runs" if code == 0 else "fails", texts)
+                    self.assertEqual(code, 0 if outcome == "runs" else 255, texts)
+                    if text is not None:
+                        self.assertTrue(any(text in t for t in texts), "%r not among %r" % (text, texts))
+                finally:
+                    shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
