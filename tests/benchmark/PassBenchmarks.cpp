@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "application/MainLoop.h"
@@ -153,6 +156,38 @@ void Floor(benchmark::State& state) {
 }
 BENCHMARK(Floor);
 
+// The console report, then the figure the benchmarks exist for: how far a pass is from its floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // With repetitions, the median stands for the benchmark; without, its one run does.
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (cpuTimes.count("Pass") != 0 && cpuTimes.count("Floor") != 0) {
+            std::printf("pass / floor (processor time): %.3f\n", cpuTimes["Pass"] / cpuTimes["Floor"]);
+        }
+    }
+
+private:
+    std::map<std::string, double> cpuTimes;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -57,14 +57,18 @@ class Screen:
 class Game:
     """One run of the game. Use as a context manager; everything it started is stopped at the end."""
 
-    def __init__(self, data_dir=None):
+    def __init__(self, data_dir=None, executable=None, wine_debug="-all,+debugstr"):
         self.data_dir = data_dir  # a replacement data/ folder for broken-content runs
+        self.executable = executable or os.path.join(game_dir(), "ORN5518.exe")
+        self.wine_debug = wine_debug  # OutputDebugStringA texts by default; measurements ask for more
         self.xvfb = None
         self.process = None
         self.work_dir = None
         self.display = None
         self.prefix = os.path.join(build_dir(), "wineprefix")
         self.debug_output = ""
+        self.recorded_code = None
+        self.boxes_answered = 0  # by settle()
 
     # -- life cycle -------------------------------------------------------------------------
     def __enter__(self):
@@ -83,7 +87,7 @@ class Game:
             "DISPLAY": self.display,
             "WINEPREFIX": self.prefix,
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            "WINEDEBUG": "-all,+debugstr",
+            "WINEDEBUG": self.wine_debug,
         })
         return env
 
@@ -108,11 +112,13 @@ class Game:
 
     def _start_game(self):
         self.work_dir = tempfile.mkdtemp(prefix="orn5518-e2e-")
-        shutil.copy(os.path.join(game_dir(), "ORN5518.exe"), self.work_dir)
+        shutil.copy(self.executable, self.work_dir)
+        shutil.copy(os.path.join(build_dir(), "tests", "e2e", "report_exit.exe"), self.work_dir)
+        self.code_path = os.path.join(self.work_dir, "exit-code.txt")
         shutil.copytree(self.data_dir or os.path.join(game_dir(), "data"), os.path.join(self.work_dir, "data"))
         self.stderr_path = os.path.join(self.work_dir, "wine-stderr.txt")
         self.stderr_file = open(self.stderr_path, "wb")
-        self.process = subprocess.Popen(["wine", "ORN5518.exe"], cwd=self.work_dir, env=self.env(),
+        self.process = subprocess.Popen(["wine", "report_exit.exe", os.path.basename(self.executable), "exit-code.txt"], cwd=self.work_dir, env=self.env(),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr_file, start_new_session=True)
 
@@ -132,6 +138,9 @@ class Game:
             self.stderr_file.close()
             with open(self.stderr_path, "rb") as f:
                 self.debug_output = f.read().decode("latin-1")
+            if os.path.exists(self.code_path):
+                with open(self.code_path) as f:
+                    self.recorded_code = f.read()
             shutil.rmtree(self.work_dir, ignore_errors=True)
             self.work_dir = None
 
@@ -232,8 +241,11 @@ class Game:
             boxes = self.find_windows(box_title)
             if boxes:
                 self.answer_box(box_title, "Return")
+                self.boxes_answered += 1
                 quiet_since = time.time()
-            elif self.find_windows(TITLE) and time.time() - quiet_since > quiet_seconds:
+            elif not self.find_windows(TITLE):
+                quiet_since = time.time()  # the quiet that counts starts with the window
+            elif time.time() - quiet_since > quiet_seconds:
                 return "running"
             time.sleep(0.3)
         raise AssertionError("the game neither ended nor settled within %s s" % timeout)
@@ -246,8 +258,14 @@ class Game:
         return self.exit_code()
 
     def exit_code(self):
-        # Wine hands back the low 8 bits of the process exit code: -1 arrives as 255.
-        return self.process.returncode
+        """The exit code Windows recorded for the program (report_exit.exe wrote it down)."""
+        try:
+            if self.recorded_code is None:
+                with open(self.code_path) as f:
+                    self.recorded_code = f.read()
+            return int(self.recorded_code)
+        except (OSError, ValueError):
+            raise AssertionError("no exit code recorded (the launcher ended with %s)" % self.process.returncode)
 
     def debug_lines(self):
         """The texts the game wrote with OutputDebugStringA, read after stop()."""

@@ -106,7 +106,6 @@ class BrokenContentTests(unittest.TestCase):
                     shutil.copytree(DATA, data)
                     damage(data)
                     with Game(data_dir=data) as game:
-                        game.wait_for_window("Vostrel's ORN5518 Game")
                         state = game.settle()
                         if state == "running":
                             window = game.main_window()
@@ -115,8 +114,8 @@ class BrokenContentTests(unittest.TestCase):
                         code = game.wait_for_exit()
                         game.stop()
                         texts = game.debug_lines()
-                    self.assertEqual(outcome, "runs" if code == 0 else "fails", texts)
-                    self.assertEqual(code, 0 if outcome == "runs" else 255, texts)
+                    self.assertEqual((outcome, code), (outcome, 0 if outcome == "runs" else -1), texts)
+                    self.assertEqual(game.boxes_answered, len(texts), "each failure text comes with its box")
                     if text is not None:
                         self.assertTrue(any(text in t for t in texts), "%r not among %r" % (text, texts))
                 finally:

@@ -1,0 +1,94 @@
+"""Measures the real game under Wine beside the floor (a program that only clears and presents in the
+same window on the same device): frames per second from Wine's own frame-rate trace, and the time
+from the start of the game's process to its first Present, with the share spent loading content.
+
+    GAME_BUILD_DIR=build/windows python3 tests/perf/measure_wine.py [--seconds N] [--runs N]
+"""
+
+import argparse
+import os
+import re
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Game, build_dir  # noqa: E402
+
+# Wine prints one of these every 1.5 s of presents: "... @ approx 161.52fps".
+FPS_LINE = re.compile(r"@ approx ([0-9.]+)fps")
+# With +timestamp,+pid every trace line starts "SECONDS.MILLIS:PID:TID:CLASS:CHANNEL:FUNCTION ".
+TRACE_LINE = re.compile(r"^\s*(\d+\.\d+):([0-9a-f]+):[0-9a-f]+:(\w+):(\w+):(\w+) (.*)$")
+
+
+def frames_per_second(executable, seconds):
+    """The frame rate Wine reports over `seconds` of running, the first report (start-up) dropped."""
+    with Game(executable=executable, wine_debug="-all,+fps") as game:
+        window = game.main_window()
+        time.sleep(seconds)
+        game.key(window, "alt+F4")
+        game.wait_for_exit()
+        game.stop()
+        rates = [float(r) for r in FPS_LINE.findall(game.debug_output)][1:]
+    if not rates:
+        raise AssertionError("Wine reported no frame rate for %s" % executable)
+    return statistics.median(rates), len(rates)
+
+
+def start_up(executable):
+    """Seconds from the process's first trace line to device creation, to the first data/ file
+    opened and to the first Present, all on Wine's clock."""
+    with Game(executable=executable, wine_debug="-all,+timestamp,+pid,+file,+d3d9") as game:
+        game.main_window()
+        time.sleep(3)
+        game.stop()
+        lines = [TRACE_LINE.match(line) for line in game.debug_output.splitlines()]
+    lines = [m for m in lines if m]
+    d3d = [m for m in lines if m.group(4) == "d3d9"]
+    if not d3d:
+        raise AssertionError("no Direct3D trace from the game")
+    pid = d3d[0].group(2)
+    own = [m for m in lines if m.group(2) == pid]
+    at = lambda m: float(m.group(1))
+
+    def first(test, what):
+        for m in own:
+            if test(m):
+                return at(m)
+        raise AssertionError("no trace line of %s" % what)
+
+    begin = at(own[0])
+    device = first(lambda m: m.group(5) == "d3d9_CreateDevice", "CreateDevice")
+    content = first(lambda m: m.group(5) == "CreateFileW" and m.group(6).startswith('L"data/'), "a data/ file")
+    present = first(lambda m: m.group(5) == "d3d9_device_Present", "Present")
+    return {"device": device - begin, "content": content - begin, "present": present - begin}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--seconds", type=float, default=12, help="how long each program runs for its frame rate")
+    parser.add_argument("--runs", type=int, default=3, help="start-up runs, the median reported")
+    arguments = parser.parse_args()
+    os.environ.setdefault("GAME_BUILD_DIR", os.path.join(os.getcwd(), "build", "windows"))
+    game = os.path.join(build_dir(), "game", "ORN5518.exe")
+    floor = os.path.join(build_dir(), "perf", "clear_present_floor.exe")
+
+    floor_fps, floor_reports = frames_per_second(floor, arguments.seconds)
+    game_fps, game_reports = frames_per_second(game, arguments.seconds)
+    print("frames per second   floor %.1f (%d reports)   game %.1f (%d reports)   game / floor %.3f"
+          % (floor_fps, floor_reports, game_fps, game_reports, game_fps / floor_fps))
+    print("frame time          floor %.3f ms   game %.3f ms   difference %.3f ms"
+          % (1000 / floor_fps, 1000 / game_fps, 1000 / game_fps - 1000 / floor_fps))
+
+    runs = [start_up(game) for _ in range(arguments.runs)]
+    median = lambda key: statistics.median(r[key] for r in runs)
+    present = median("present")
+    loading = statistics.median(r["present"] - r["content"] for r in runs)
+    print("start-up (median of %d, traced)   process start to CreateDevice %.3f s, to the first data/ file %.3f s,"
+          " to the first Present %.3f s" % (len(runs), median("device"), median("content"), present))
+    print("content loading     first data/ file to first Present %.3f s = %.1f %% of start-up"
+          % (loading, 100 * loading / present))
+
+
+if __name__ == "__main__":
+    main()
