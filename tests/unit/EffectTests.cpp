@@ -185,13 +185,7 @@ TEST_F(EffectTest, BytecodeThatIsNotAWholeShaderNeverReachesThePlatform) {
 
 TEST_F(EffectTest, AShaderWithoutAConstantTableIsCreatedAndItsLookupsSkipped) {
     // vs_3_0, mov o0 would need declarations: the smallest valid stream is a version and an end.
-    std::vector<std::byte> bare;
-    for (std::uint32_t token : {0xFFFE0300u, 0x0000FFFFu}) {
-        for (int i = 0; i < 4; ++i) {
-            bare.push_back(static_cast<std::byte>((token >> (8 * i)) & 0xFF));
-        }
-    }
-    WriteFile("data/shaders/bare.vso", bare);
+    WriteFile("data/shaders/bare.vso", ShaderTokens({0xFFFE0300u, 0x0000FFFFu}));
     EXPECT_TRUE(LoadVertexShader(effect, "data/shaders/bare.vso"));
     EXPECT_EQ(effect.vertexConstantTable, nullptr);
     EXPECT_EQ(standin::CountCalls("GetConstantByName"), 0u);

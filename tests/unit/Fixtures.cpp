@@ -82,6 +82,21 @@ void GameTest::UseGameContent() {
                           std::filesystem::copy_options::recursive);
 }
 
+void GameTest::StartOnGameContent() {
+    UseGameContent();
+    RegisterMainWindowClass(nullptr);
+    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    ASSERT_TRUE(InitializeGraphics());
+}
+
+std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens) {
+    std::vector<std::byte> bytes;
+    for (std::uint32_t token : tokens) {
+        AppendUint32(bytes, token);
+    }
+    return bytes;
+}
+
 std::vector<std::byte> MeshFile(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
     std::vector<std::byte> bytes;
     AppendUint32(bytes, static_cast<std::uint32_t>(vertices.size()));

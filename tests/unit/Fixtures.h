@@ -12,6 +12,8 @@
 
 std::vector<std::byte> MeshFile(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
 std::vector<std::byte> ShaderFile(const std::string& assembly);
+// Shader bytecode written token by token, for streams our assembler would not make.
+std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens);
 // A vs_3_0 shader that declares the given transform uniforms (all three by default).
 std::vector<std::byte> VertexShaderFile(std::initializer_list<const char*> uniforms = {
     "g_transform_localToWorld", "g_transform_worldToView", "g_transform_viewToScreen"});

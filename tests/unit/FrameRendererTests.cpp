@@ -95,10 +95,7 @@ TEST_F(FrameRendererTest, AFailedTextureBindIsWrittenOncePerFrameAndTheMeshStill
 }
 
 TEST_F(GameTest, TheStartUpSceneDrawsItsSixEntriesInListOrderEveryFrame) {
-    UseGameContent();
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-    ASSERT_TRUE(InitializeGraphics());
+    StartOnGameContent();
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearCalls();
         RenderFrame();

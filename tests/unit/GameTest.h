@@ -25,6 +25,8 @@ protected:
     void CreateDevice();
     // The game's real content (built by the content tools) as data/ of the working directory.
     void UseGameContent();
+    // The game's real content in place, the main window made and start-up run: where a pass begins.
+    void StartOnGameContent();
     // The message boxes shown so far, as logged: "MessageBoxA(owner, text, caption, type)".
     std::vector<std::string> MessageBoxes() const { return standin::CallsStartingWith("MessageBoxA("); }
 

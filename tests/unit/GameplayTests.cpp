@@ -24,10 +24,7 @@ class GameplayTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        UseGameContent();
-        RegisterMainWindowClass(nullptr);
-        mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-        ASSERT_TRUE(InitializeGraphics());
+        StartOnGameContent();
         standin::SetPerformanceFrequency(kFrequency);
         frameClock.OnNewFrame();
     }

@@ -192,13 +192,7 @@ TEST_F(MaterialTest, AMissingFileIsReportedAndLeavesTheMaterialEmpty) {
 }
 
 TEST_F(MaterialTest, WithoutAFragmentConstantTableNothingIsLookedUpOrUploaded) {
-    std::vector<std::byte> bare;
-    for (std::uint32_t token : {0xFFFF0300u, 0x0000FFFFu}) {
-        for (int i = 0; i < 4; ++i) {
-            bare.push_back(static_cast<std::byte>((token >> (8 * i)) & 0xFF));
-        }
-    }
-    WriteFile("data/shaders/fragment.pso", bare);
+    WriteFile("data/shaders/fragment.pso", ShaderTokens({0xFFFF0300u, 0x0000FFFFu}));
     Load(kMaterial);
     EXPECT_EQ(material.fragmentConstantTable, nullptr);
     EXPECT_EQ(material.uniforms[0].handle, nullptr);

@@ -8,10 +8,7 @@ class RealContentTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        UseGameContent();
-        RegisterMainWindowClass(nullptr);
-        mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-        ASSERT_TRUE(InitializeGraphics());
+        StartOnGameContent();
     }
 };
 

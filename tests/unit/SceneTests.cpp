@@ -23,10 +23,7 @@ TEST(SceneListTest, GrowsByHalfAgainAndAtLeastByOne) {
 class SceneTest : public GameTest {
 protected:
     void StartUp() {
-        UseGameContent();
-        RegisterMainWindowClass(nullptr);
-        mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-        ASSERT_TRUE(InitializeGraphics());
+        StartOnGameContent();
     }
 };
 
