@@ -118,9 +118,9 @@ class Game:
         shutil.copytree(self.data_dir or os.path.join(game_dir(), "data"), os.path.join(self.work_dir, "data"))
         self.stderr_path = os.path.join(self.work_dir, "wine-stderr.txt")
         self.stderr_file = open(self.stderr_path, "wb")
-        self.process = subprocess.Popen(["wine", "report_exit.exe", os.path.basename(self.executable), "exit-code.txt"], cwd=self.work_dir, env=self.env(),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr_file, start_new_session=True)
+        command = ["wine", "report_exit.exe", os.path.basename(self.executable), "exit-code.txt"]
+        self.process = subprocess.Popen(command, cwd=self.work_dir, env=self.env(), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr_file, start_new_session=True)
 
     def stop(self):
         if self.process and self.process.poll() is None:

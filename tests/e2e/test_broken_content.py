@@ -114,7 +114,7 @@ class BrokenContentTests(unittest.TestCase):
                         code = game.wait_for_exit()
                         game.stop()
                         texts = game.debug_lines()
-                    self.assertEqual((outcome, code), (outcome, 0 if outcome == "runs" else -1), texts)
+                    self.assertEqual(code, 0 if outcome == "runs" else -1, "%s: %r" % (outcome, texts))
                     self.assertEqual(game.boxes_answered, len(texts), "each failure text comes with its box")
                     if text is not None:
                         self.assertTrue(any(text in t for t in texts), "%r not among %r" % (text, texts))
