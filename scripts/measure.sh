@@ -10,5 +10,6 @@ cmake --preset native
 cmake --build --preset native
 cmake --preset windows
 cmake --build --preset windows
-build/native/tests/benchmark/pass_benchmarks --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+build/native/tests/benchmark/pass_benchmarks --benchmark_repetitions=30 --benchmark_min_time=0.05 \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 GAME_BUILD_DIR="$PWD/build/windows" python3 tests/perf/measure_wine.py "$@"

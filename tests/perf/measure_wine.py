@@ -21,18 +21,58 @@ FPS_LINE = re.compile(r"@ approx ([0-9.]+)fps")
 TRACE_LINE = re.compile(r"^\s*(\d+\.\d+):([0-9a-f]+):[0-9a-f]+:(\w+):(\w+):(\w+) (.*)$")
 
 
+def find_process(executable):
+    """The process id of the running program (not of report_exit.exe, which started it)."""
+    name = os.path.basename(executable)
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                command = f.read().decode("latin-1")
+        except (OSError, ValueError):
+            continue
+        if name in command and "report_exit" not in command:
+            return entry
+    raise AssertionError("no process of %s" % name)
+
+
+def thread_times(pid):
+    """Processor seconds used so far by each thread of the process, grouped: the program's own
+    thread, Wine's Direct3D command thread, the software rasterizer's threads, the rest."""
+    groups = {"main": 0.0, "wined3d_cs": 0.0, "llvmpipe": 0.0, "other": 0.0}
+    for tid in os.listdir("/proc/%s/task" % pid):
+        try:
+            with open("/proc/%s/task/%s/stat" % (pid, tid)) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        fields = stat[stat.rindex(")") + 2:].split()
+        seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        group = ("main" if tid == pid else "wined3d_cs" if name == "wined3d_cs"
+                 else "llvmpipe" if name.startswith("llvmpipe") else "other")
+        groups[group] += seconds
+    return groups
+
+
 def frames_per_second(executable, seconds):
-    """The frame rate Wine reports over `seconds` of running, the first report (start-up) dropped."""
+    """The frame rate Wine reports over `seconds` of running, the first report (start-up) dropped,
+    and the processor milliseconds per frame that each group of the program's threads used."""
     with Game(executable=executable, wine_debug="-all,+fps") as game:
         window = game.main_window()
+        time.sleep(2)
+        pid = find_process(executable)
+        before = thread_times(pid)
         time.sleep(seconds)
+        after = thread_times(pid)
         game.key(window, "alt+F4")
         game.wait_for_exit()
         game.stop()
         rates = [float(r) for r in FPS_LINE.findall(game.debug_output)][1:]
     if not rates:
         raise AssertionError("Wine reported no frame rate for %s" % executable)
-    return statistics.median(rates), len(rates)
+    fps = statistics.median(rates)
+    per_frame = {group: 1000 * (after[group] - before[group]) / (fps * seconds) for group in after}
+    return fps, len(rates), per_frame
 
 
 def start_up(executable):
@@ -73,12 +113,15 @@ def main():
     game = os.path.join(build_dir(), "game", "ORN5518.exe")
     floor = os.path.join(build_dir(), "perf", "clear_present_floor.exe")
 
-    floor_fps, floor_reports = frames_per_second(floor, arguments.seconds)
-    game_fps, game_reports = frames_per_second(game, arguments.seconds)
+    floor_fps, floor_reports, floor_threads = frames_per_second(floor, arguments.seconds)
+    game_fps, game_reports, game_threads = frames_per_second(game, arguments.seconds)
     print("frames per second   floor %.1f (%d reports)   game %.1f (%d reports)   game / floor %.3f"
           % (floor_fps, floor_reports, game_fps, game_reports, game_fps / floor_fps))
     print("frame time          floor %.3f ms   game %.3f ms   difference %.3f ms"
           % (1000 / floor_fps, 1000 / game_fps, 1000 / game_fps - 1000 / floor_fps))
+    for group in ("main", "wined3d_cs", "llvmpipe", "other"):
+        print("processor per frame %-10s  floor %.3f ms   game %.3f ms"
+              % (group, floor_threads[group], game_threads[group]))
 
     runs = [start_up(game) for _ in range(arguments.runs)]
     median = lambda key: statistics.median(r[key] for r in runs)
