@@ -20,10 +20,17 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i; wineserver -w; }
 
+# Started through report_exit.exe for the code Windows recorded: the status Wine's launcher leaves
+# holds only its low eight bits, or a signal when Wine's server ends a finished process's Unix side.
 cd build/windows/game
-status=0
-wine ORN5518.exe || status=$?
+rm -f ../exit-code.txt
+wine ../tests/e2e/report_exit.exe ORN5518.exe ../exit-code.txt || true
 wineserver -w
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid"
+if [ ! -f ../exit-code.txt ]; then
+  echo "The game's exit code was not recorded."
+  exit 1
+fi
+status=$(tr -d '\r\n' < ../exit-code.txt)
 echo "The game ended with exit code $status."
-exit "$status"
+exit $(( status & 255 ))
