@@ -42,7 +42,43 @@ bool TableSearchEnds(const std::byte* data, std::size_t words) {
     return false;
 }
 
+// Opcodes of vs_3_0 and ps_3_0, and those only one of them has.
+bool IsCommonOpcode(std::uint32_t opcode) {
+    return opcode <= 11 || opcode == 14 || opcode == 15 || (opcode >= 18 && opcode <= 33) ||
+           (opcode >= 35 && opcode <= 45) || opcode == 47 || opcode == 48 || opcode == 81 ||
+           (opcode >= 94 && opcode <= 96);
+}
+bool IsVertexOnlyOpcode(std::uint32_t opcode) {
+    return opcode == 12 || opcode == 13 || opcode == 16 || opcode == 17 || opcode == 34 || opcode == 46 ||
+           opcode == 78 || opcode == 79;
+}
+bool IsPixelOnlyOpcode(std::uint32_t opcode) {
+    return opcode == 65 || opcode == 66 || opcode == 88 || (opcode >= 90 && opcode <= 93);
+}
+
 } // namespace
+
+std::optional<std::size_t> FindForeignInstruction(const std::byte* data, std::size_t size, std::uint32_t kind) {
+    const std::size_t words = size / 4;
+    for (std::size_t at = 1; at < words;) {
+        const std::uint32_t token = Token(data, at);
+        if (token == kEndToken) {
+            break;
+        }
+        if (IsComment(token)) {
+            at += 1 + CommentLength(token);
+            continue;
+        }
+        const std::uint32_t opcode = token & 0xFFFF;
+        const bool known = IsCommonOpcode(opcode) ||
+                           (kind == kVertexShaderKind ? IsVertexOnlyOpcode(opcode) : IsPixelOnlyOpcode(opcode));
+        if (!known) {
+            return at * 4;
+        }
+        at += 1 + ((token >> 24) & 0xF);
+    }
+    return std::nullopt;
+}
 
 bool IsWholeShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t kind) {
     std::size_t words = size / 4;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 constexpr std::uint32_t kVertexShaderKind = 0xFFFE;
 constexpr std::uint32_t kPixelShaderKind = 0xFFFF;
@@ -12,3 +13,7 @@ constexpr std::uint32_t kPixelShaderKind = 0xFFFF;
 // and an end token closes the stream both for the device's walk (by instruction lengths) and for
 // D3DX's search for the constant table (word by word, skipping comments).
 bool IsWholeShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t kind);
+
+// For a whole stream of `kind`: the byte offset of the first instruction whose opcode that kind of
+// shader model 3 shader does not have (the device refuses to create it), or none.
+std::optional<std::size_t> FindForeignInstruction(const std::byte* data, std::size_t size, std::uint32_t kind);

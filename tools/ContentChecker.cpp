@@ -82,6 +82,13 @@ private:
             Report(file, 0, kind == kVertexShaderKind ? "is not a whole vs_3_0 shader" : "is not a whole ps_3_0 shader");
             return std::nullopt;
         }
+        if (auto at = FindForeignInstruction(bytes->data(), bytes->size(), kind)) {
+            std::uint32_t token;
+            std::memcpy(&token, bytes->data() + *at, sizeof token);
+            Report(file, static_cast<long long>(*at),
+                   "has an instruction with opcode " + std::to_string(token & 0xFFFF) + ", which " +
+                       (kind == kVertexShaderKind ? "vs_3_0" : "ps_3_0") + " does not have");
+        }
         auto table = ReadConstantTable(bytes->data(), bytes->size());
         if (!table) {
             Report(file, 0, "has no readable constant table");

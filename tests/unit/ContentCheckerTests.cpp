@@ -69,6 +69,12 @@ TEST_F(ContentCheckerTest, FindsEachKindOfDamage) {
         {"data/effects/overlay.effect", truncateTo(20), "data/effects/overlay.effect:20: ends before its two shader"},
         {"data/shaders/faded.pso", truncateTo(64), "data/shaders/faded.pso:0: is not a whole ps_3_0 shader"},
         {"data/shaders/transform.vso", setByte(2, 0xFF), "data/shaders/transform.vso:0: is not a whole vs_3_0 shader"},
+        // The last instruction's opcode byte: 0x7E is no instruction at all.
+        {"data/shaders/transform.vso", [](auto& b) { b[b.size() - 16] = std::byte{0x7E}; },
+         "has an instruction with opcode 126, which vs_3_0 does not have"},
+        // The last instruction of the faded shader made a vertex-only mova.
+        {"data/shaders/faded.pso", [](auto& b) { b[b.size() - 16] = std::byte{0x2E}; },
+         "has an instruction with opcode 46, which ps_3_0 does not have"},
         {"data/textures/wood.dds", truncateTo(5000), "data/textures/wood.dds:5000: ends before its 9 mip levels"},
         {"data/textures/metal.dds", setByte(80, 0x04), "data/textures/metal.dds:80: is not 32-bit A8R8G8B8"},
     };
