@@ -40,7 +40,13 @@ public:
     }
 
 private:
+    // A file reached through several materials is checked each time; its problems are told once.
     void Report(const std::string& file, long long offset, const std::string& message) {
+        for (const ContentProblem& problem : problems_) {
+            if (problem.file == file && problem.offset == offset && problem.message == message) {
+                return;
+            }
+        }
         problems_.push_back({file, offset, message});
     }
 

@@ -87,6 +87,12 @@ TEST_F(ContentCheckerTest, FindsEachKindOfDamage) {
     }
 }
 
+TEST_F(ContentCheckerTest, TellsAProblemOfASharedFileOnce) {
+    // Every material's effect names this vertex shader.
+    std::filesystem::remove("data/shaders/transform.vso");
+    EXPECT_EQ(Problems(), "data/shaders/transform.vso: cannot be opened\n");
+}
+
 TEST_F(ContentCheckerTest, NamesEveryMissingFile) {
     for (const char* file : {"data/planeUP.mesh", "data/gun.material", "data/effects/opaque.effect",
                              "data/shaders/textured.pso", "data/textures/crosshair.dds"}) {
