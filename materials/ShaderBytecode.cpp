@@ -17,15 +17,24 @@ std::uint32_t Token(const std::byte* data, std::size_t index) {
 bool IsComment(std::uint32_t token) { return (token & 0xFFFF) == kCommentOpcode; }
 std::size_t CommentLength(std::uint32_t token) { return (token >> 16) & 0x7FFF; }
 
-// The device: instruction by instruction, each token saying how many tokens follow it.
-bool DeviceWalkEnds(const std::byte* data, std::size_t words) {
+// The device: instruction by instruction, each token saying how many tokens follow it. Calls
+// `visit(index, token)` for each instruction (not comments) and stops when it returns false. True
+// when the walk reached an end token.
+template <typename Visit>
+bool WalkInstructions(const std::byte* data, std::size_t words, Visit visit) {
     for (std::size_t at = 1; at < words;) {
         std::uint32_t token = Token(data, at);
         if (token == kEndToken) {
             return true;
         }
-        std::size_t following = IsComment(token) ? CommentLength(token) : (token >> 24) & 0xF;
-        at += 1 + following;
+        if (IsComment(token)) {
+            at += 1 + CommentLength(token);
+            continue;
+        }
+        if (!visit(at, token)) {
+            return false;
+        }
+        at += 1 + ((token >> 24) & 0xF);
     }
     return false;
 }
@@ -59,25 +68,17 @@ bool IsPixelOnlyOpcode(std::uint32_t opcode) {
 } // namespace
 
 std::optional<std::size_t> FindForeignInstruction(const std::byte* data, std::size_t size, std::uint32_t kind) {
-    const std::size_t words = size / 4;
-    for (std::size_t at = 1; at < words;) {
-        const std::uint32_t token = Token(data, at);
-        if (token == kEndToken) {
-            break;
-        }
-        if (IsComment(token)) {
-            at += 1 + CommentLength(token);
-            continue;
-        }
+    std::optional<std::size_t> foreign;
+    WalkInstructions(data, size / 4, [&](std::size_t at, std::uint32_t token) {
         const std::uint32_t opcode = token & 0xFFFF;
         const bool known = IsCommonOpcode(opcode) ||
                            (kind == kVertexShaderKind ? IsVertexOnlyOpcode(opcode) : IsPixelOnlyOpcode(opcode));
         if (!known) {
-            return at * 4;
+            foreign = at * 4;
         }
-        at += 1 + ((token >> 24) & 0xF);
-    }
-    return std::nullopt;
+        return known;
+    });
+    return foreign;
 }
 
 bool IsWholeShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t kind) {
@@ -85,5 +86,6 @@ bool IsWholeShaderBytecode(const std::byte* data, std::size_t size, std::uint32_
     if (size % 4 != 0 || words < 2 || (Token(data, 0) >> 16) != kind) {
         return false;
     }
-    return DeviceWalkEnds(data, words) && TableSearchEnds(data, words);
+    const bool deviceWalkEnds = WalkInstructions(data, words, [](std::size_t, std::uint32_t) { return true; });
+    return deviceWalkEnds && TableSearchEnds(data, words);
 }

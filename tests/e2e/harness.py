@@ -139,8 +139,7 @@ class Game:
             with open(self.stderr_path, "rb") as f:
                 self.debug_output = f.read().decode("latin-1")
             if os.path.exists(self.code_path):
-                with open(self.code_path) as f:
-                    self.recorded_code = f.read()
+                self._read_recorded_code()
             shutil.rmtree(self.work_dir, ignore_errors=True)
             self.work_dir = None
 
@@ -261,11 +260,15 @@ class Game:
         """The exit code Windows recorded for the program (report_exit.exe wrote it down)."""
         try:
             if self.recorded_code is None:
-                with open(self.code_path) as f:
-                    self.recorded_code = f.read()
+                self._read_recorded_code()
             return int(self.recorded_code)
         except (OSError, ValueError):
             raise AssertionError("no exit code recorded (the launcher ended with %s)" % self.process.returncode)
+
+    def _read_recorded_code(self):
+        # Kept in memory: stop() removes the folder the file is in.
+        with open(self.code_path) as f:
+            self.recorded_code = f.read()
 
     def debug_lines(self):
         """The texts the game wrote with OutputDebugStringA, read after stop()."""
