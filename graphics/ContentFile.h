@@ -1,10 +1,12 @@
-// Reads a content file whole, in one read, into a buffer that lives as long as the loader needs.
+// Reads a content file whole, in one read, into a buffer that lives as long as the loader needs,
+// and reports a file it cannot read.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-// No value when the file cannot be opened or read whole. Files of 2 GiB or more are refused:
-// content lengths are 32-bit signed numbers.
-std::optional<std::vector<std::byte>> ReadContentFile(const char* path);
+// `kind` names the file in the failure texts ("mesh", "effect", "shader", "material"). No value,
+// and one report naming the file, when it cannot be opened, is 2 GiB or more (content lengths
+// are 32-bit signed numbers), does not fit in memory, or cannot be read whole.
+std::optional<std::vector<std::byte>> ReadContentFile(const char* kind, const char* path);

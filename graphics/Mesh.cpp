@@ -19,7 +19,6 @@ constexpr char kUnlockVertexBufferFailed[] = "Direct3D failed to unlock the vert
 constexpr char kCreateIndexBufferFailed[] = "Direct3D failed to create an index buffer";
 constexpr char kLockIndexBufferFailed[] = "Direct3D failed to lock the index buffer";
 constexpr char kUnlockIndexBufferFailed[] = "Direct3D failed to unlock the index buffer";
-constexpr char kOpenFailed[] = "Failed to open the mesh file ";
 
 static_assert(kMeshVertexSize == sizeof(Vertex));
 constexpr DWORD kVertexProcessingMask = 0xE0;
@@ -107,9 +106,8 @@ bool CreateMeshIndexBuffer(const std::byte* indices, Mesh& mesh) {
 }
 
 bool LoadMesh(Mesh& mesh, const char* path) {
-    auto file = ReadContentFile(path);
+    auto file = ReadContentFile("mesh", path);
     if (!file) {
-        ReportGraphicsError(std::string(kOpenFailed) + path);
         return false;
     }
     MeshFileLayout layout = ReadMeshFileLayout(file->data(), file->size());

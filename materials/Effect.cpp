@@ -2,46 +2,54 @@
 // its states on every call (no cache of device state: states carry over between binds).
 #include "materials/Effect.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/ContentFile.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/GraphicsErrors.h"
 #include "materials/EffectFile.h"
 #include "materials/ShaderBytecode.h"
-#include "materials/ShaderConstantTable.h"
 
 namespace {
 
 constexpr char kCreateFragmentShaderFailed[] = "Direct3D failed to create the fragment shader";
 constexpr char kCreateVertexShaderFailed[] = "Direct3D failed to create the vertex shader";
 constexpr char kTransformUniformMissing[] = "Direct3D failed to find the Uniform for vertex shader ";
-constexpr char kEffectOpenFailed[] = "Failed to open the effect file ";
 constexpr char kEffectTruncated[] = " ends before its two shader paths and its flag byte";
-constexpr char kShaderOpenFailed[] = "Failed to open the shader file ";
 constexpr char kNotFragmentShader[] = " is not a whole ps_3_0 shader";
 constexpr char kNotVertexShader[] = " is not a whole vs_3_0 shader";
+constexpr char kUnsafeConstantTable[] = " has a constant table that D3DX cannot read safely";
 
-// The shader's bytes, checked whole, and its constant table; reports and gives nothing otherwise.
-std::optional<std::vector<std::byte>> ReadShader(const char* path, std::uint32_t kind, const char* notWhole) {
-    auto file = ReadContentFile(path);
+struct Shader {
+    std::vector<std::byte> bytecode;
+    bool tableIsSafe;
+};
+
+// The shader's bytes when the device may read them, and whether D3DX may read their constant
+// table too; reports once, naming the file, what the platform must not be given.
+std::optional<Shader> ReadShader(const char* path, std::uint32_t version, const char* notWhole) {
+    auto file = ReadContentFile("shader", path);
     if (!file) {
-        ReportGraphicsError(std::string(kShaderOpenFailed) + path);
         return std::nullopt;
     }
-    if (!IsWholeShaderBytecode(file->data(), file->size(), kind)) {
+    ShaderBytecodeCheck check = CheckShaderBytecode(file->data(), file->size(), version);
+    if (check.verdict == ShaderBytecodeCheck::NotWhole) {
         ReportGraphicsError("The shader file " + std::string(path) + notWhole);
         return std::nullopt;
     }
-    return file;
+    if (check.verdict == ShaderBytecodeCheck::UnsafeConstantTable) {
+        ReportGraphicsError("The shader file " + std::string(path) + kUnsafeConstantTable);
+    }
+    return Shader{std::move(*file), check.verdict == ShaderBytecodeCheck::Sound};
 }
 
-const DWORD* Tokens(const std::vector<std::byte>& bytecode) { return reinterpret_cast<const DWORD*>(bytecode.data()); }
+const DWORD* Tokens(const Shader& shader) { return reinterpret_cast<const DWORD*>(shader.bytecode.data()); }
 
-// D3DX follows every offset of a constant table unchecked: it only gets tables that lie inside.
-void GetConstantTable(const std::vector<std::byte>& bytecode, ID3DXConstantTable** table) {
-    if (ReadConstantTable(bytecode.data(), bytecode.size())) {
-        D3DXGetShaderConstantTable(Tokens(bytecode), table);
+void GetConstantTable(const Shader& shader, ID3DXConstantTable** table) {
+    if (shader.tableIsSafe) {
+        D3DXGetShaderConstantTable(Tokens(shader), table);
     }
 }
 
@@ -56,9 +64,8 @@ D3DXHANDLE FindTransform(ID3DXConstantTable* table, const char* name) {
 } // namespace
 
 void LoadEffect(Effect& effect, const char* path) {
-    auto file = ReadContentFile(path);
+    auto file = ReadContentFile("effect", path);
     if (!file) {
-        ReportGraphicsError(std::string(kEffectOpenFailed) + path);
         return;
     }
     std::optional<EffectFileContents> contents = ReadEffectFile(file->data(), file->size());
@@ -72,12 +79,12 @@ void LoadEffect(Effect& effect, const char* path) {
 }
 
 bool LoadFragmentShader(Effect& effect, const char* path) {
-    auto bytecode = ReadShader(path, kPixelShaderKind, kNotFragmentShader);
-    if (!bytecode) {
+    auto shader = ReadShader(path, kPixelShaderVersion, kNotFragmentShader);
+    if (!shader) {
         return false;
     }
-    GetConstantTable(*bytecode, &effect.fragmentConstantTable);
-    if (FAILED(graphicsContext.device->CreatePixelShader(Tokens(*bytecode), &effect.fragmentShader))) {
+    GetConstantTable(*shader, &effect.fragmentConstantTable);
+    if (FAILED(graphicsContext.device->CreatePixelShader(Tokens(*shader), &effect.fragmentShader))) {
         effect.fragmentShader = nullptr;
         ReportGraphicsError(kCreateFragmentShaderFailed);
         return false;
@@ -86,15 +93,18 @@ bool LoadFragmentShader(Effect& effect, const char* path) {
 }
 
 bool LoadVertexShader(Effect& effect, const char* path) {
-    auto bytecode = ReadShader(path, kVertexShaderKind, kNotVertexShader);
-    if (!bytecode) {
+    auto shader = ReadShader(path, kVertexShaderVersion, kNotVertexShader);
+    if (!shader) {
         return false;
     }
-    GetConstantTable(*bytecode, &effect.vertexConstantTable);
-    effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, "g_transform_localToWorld");
-    effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, "g_transform_worldToView");
-    effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, "g_transform_viewToScreen");
-    if (FAILED(graphicsContext.device->CreateVertexShader(Tokens(*bytecode), &effect.vertexShader))) {
+    GetConstantTable(*shader, &effect.vertexConstantTable);
+    // A table that was not handed to D3DX has been reported already: its uniforms are not missing.
+    if (shader->tableIsSafe) {
+        effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, "g_transform_localToWorld");
+        effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, "g_transform_worldToView");
+        effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, "g_transform_viewToScreen");
+    }
+    if (FAILED(graphicsContext.device->CreateVertexShader(Tokens(*shader), &effect.vertexShader))) {
         effect.vertexShader = nullptr;
         ReportGraphicsError(kCreateVertexShaderFailed);
         return false;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr char kTextureUnableToSet[] = "Texture unable to set";
-constexpr char kOpenFailed[] = "Failed to open the material file ";
+constexpr DWORD kFragmentSamplerStages = 16; // s0 to s15 of ps_3_0
 constexpr char kValueCountTooLarge[] = "gives a uniform more than 4 values; it uploads 4";
 
 void ReportProblem(const char* path, const std::string& problem) {
@@ -46,9 +46,8 @@ void SetUniforms(Material& material, const MaterialFileContents& contents, const
 } // namespace
 
 void LoadMaterial(Material& material, const char* path) {
-    auto file = ReadContentFile(path);
+    auto file = ReadContentFile("material", path);
     if (!file) {
-        ReportGraphicsError(std::string(kOpenFailed) + path);
         return;
     }
     MaterialFileContents contents = ReadMaterialFile(file->data(), file->size());
@@ -81,7 +80,11 @@ void BindMaterial(const Material& material) {
                                                           uniform.valueCount);
         }
     }
-    if (FAILED(graphicsContext.device->SetTexture(material.samplerIndex, material.texture))) {
+    // A sampler the fragment shader lacks leaves an index that names no stage (-1 from D3DX):
+    // the device is not asked to bind there, and the texture counts as one that cannot be set.
+    // Written to the standard error stream, without a line end, once per failed bind.
+    if (material.samplerIndex >= kFragmentSamplerStages ||
+        FAILED(graphicsContext.device->SetTexture(material.samplerIndex, material.texture))) {
         std::fputs(kTextureUnableToSet, stderr);
     }
 }

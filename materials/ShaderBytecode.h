@@ -1,19 +1,30 @@
-// Checks that bytes are a whole Direct3D 9 shader token stream before the platform walks them:
-// the platform reads up to the end token and would read past a buffer that lacks one.
+// Decides from a shader file's bytes alone whether the platform may be given them: the device reads
+// instruction by instruction up to the end token, each instruction's operands by its opcode, and
+// D3DX searches the words for its constant table and follows the table's offsets. Neither is told
+// the length of the bytes, and neither checks anything.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
-constexpr std::uint32_t kVertexShaderKind = 0xFFFE;
-constexpr std::uint32_t kPixelShaderKind = 0xFFFF;
+#include "materials/ShaderWords.h"
 
-// True when the version token is of `kind`, every instruction and comment lies inside the bytes,
-// and an end token closes the stream both for the device's walk (by instruction lengths) and for
-// D3DX's search for the constant table (word by word, skipping comments).
-bool IsWholeShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t kind);
+struct ShaderBytecodeCheck {
+    enum Verdict {
+        Sound,                // both the device and D3DX may be given the bytes
+        NotWhole,             // not a whole shader of the version asked for: give it to neither
+        UnsafeConstantTable,  // the device may create it, but D3DX would read outside its table
+    };
+    Verdict verdict = Sound;
+    std::size_t offset = 0; // where the problem lies, in bytes from the start
+    std::string problem;    // what is wrong there
+};
 
-// For a whole stream of `kind`: the byte offset of the first instruction whose opcode that kind of
-// shader model 3 shader does not have (the device refuses to create it), or none.
-std::optional<std::size_t> FindForeignInstruction(const std::byte* data, std::size_t size, std::uint32_t kind);
+// `version` is the whole version token asked for: kVertexShaderVersion or kPixelShaderVersion.
+ShaderBytecodeCheck CheckShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t version);
+
+// For a whole stream: the byte offset of the first instruction whose opcode a shader of `version`
+// does not have (the device refuses to create it), or none.
+std::optional<std::size_t> FindForeignInstruction(const std::byte* data, std::size_t size, std::uint32_t version);

@@ -1,123 +1,215 @@
-// Parses a shader's 'CTAB' comment with bounds checks on every offset: names must end inside the
-// table, its records and default values must lie inside it.
+// D3DX's search for the table and its reading of it, followed step by step, with a bounds check
+// wherever D3DX itself has none.
 #include "materials/ShaderConstantTable.h"
 
-#include <cstring>
+#include <optional>
+
+#include "materials/ShaderWords.h"
 
 namespace {
 
-constexpr std::uint32_t kEndToken = 0x0000FFFF;
-constexpr std::uint32_t kCommentOpcode = 0xFFFE;
-constexpr std::uint32_t kCtabFourCC = 0x42415443;
-constexpr std::size_t kHeaderSize = 28;
-constexpr std::size_t kConstantInfoSize = 20;
-constexpr std::size_t kTypeInfoSize = 16;
+constexpr std::uint32_t kHeaderSize = 28;
+constexpr std::uint64_t kConstantInfoSize = 20;
+constexpr std::uint64_t kTypeInfoSize = 16;
+constexpr std::uint64_t kMemberInfoSize = 8;
+// D3DX makes a constant for every array element and structure member, recursively, and follows a
+// structure's members without looking for cycles: a table beyond these limits would exhaust it.
+constexpr int kDeepestNesting = 16;
+constexpr std::uint64_t kMostConstants = 65536;
 
-std::uint32_t Word(const std::byte* data, std::size_t offset) {
-    std::uint32_t value;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
-std::uint16_t Half(const std::byte* data, std::size_t offset) {
+std::uint16_t HalfAt(const std::byte* data, std::size_t offset) {
     std::uint16_t value;
     std::memcpy(&value, data + offset, sizeof value);
     return value;
 }
 
-// A NUL-terminated string at `offset` that ends inside the table.
-std::optional<std::string> StringAt(const std::byte* table, std::size_t size, std::uint32_t offset) {
-    if (offset >= size) {
-        return std::nullopt;
-    }
-    const void* end = std::memchr(table + offset, 0, size - offset);
-    if (end == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(reinterpret_cast<const char*>(table + offset), static_cast<const std::byte*>(end) - (table + offset));
-}
-
 bool Fits(std::size_t size, std::uint64_t offset, std::uint64_t length) { return offset <= size && length <= size - offset; }
 
-std::optional<ConstantTableContents> ParseTable(const std::byte* table, std::size_t size) {
-    if (size < kHeaderSize || Word(table, 0) != kHeaderSize) {
+// Reads one table, whose bytes lie inside; every offset in it is checked before it is followed.
+class TableReader {
+public:
+    TableReader(const std::byte* table, std::size_t size, std::size_t tableOffset)
+        : table_(table), size_(size), tableOffset_(tableOffset) {}
+
+    ConstantTableReading Read() {
+        ConstantTableReading reading;
+        ConstantTableContents& contents = reading.contents;
+        std::uint32_t creator = WordAt(table_, 4);
+        contents.version = WordAt(table_, 8);
+        std::uint32_t count = WordAt(table_, 12);
+        std::uint32_t infos = WordAt(table_, 16);
+        std::uint32_t target = WordAt(table_, 24);
+        if (creator != 0 && !StringAt(creator, contents.creator)) {
+            return Unsafe(4, "its creator string does not end inside the table");
+        }
+        if (target != 0) {
+            StringAt(target, contents.target); // D3DX only logs it
+        }
+        if (!Fits(size_, infos, count * kConstantInfoSize)) {
+            return Unsafe(16, "its " + std::to_string(count) + " constant records do not lie inside the table");
+        }
+        std::uint64_t made = count;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::size_t info = infos + std::size_t{i} * kConstantInfoSize;
+            ConstantDescription constant;
+            if (!StringAt(WordAt(table_, info), constant.name)) {
+                return Unsafe(info, "the name of constant " + std::to_string(i) + " does not end inside the table");
+            }
+            constant.registerSet = static_cast<RegisterSet>(HalfAt(table_, info + 4));
+            constant.registerIndex = HalfAt(table_, info + 6);
+            constant.registerCount = HalfAt(table_, info + 8);
+            std::uint32_t type = WordAt(table_, info + 12);
+            std::uint32_t defaultValue = WordAt(table_, info + 16);
+            if (defaultValue != 0 && !Fits(size_, defaultValue, std::uint64_t{constant.registerCount} * 16)) {
+                return Unsafe(info + 16, "the default value of " + constant.name + " does not lie inside the table");
+            }
+            std::optional<std::uint64_t> inner = ConstantsBeneath(type, 0);
+            if (!inner) {
+                return Unsafe(problemOffset_, "constant " + constant.name + ": " + problem_);
+            }
+            made += *inner;
+            if (made > kMostConstants) {
+                return Unsafe(info, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
+            }
+            constant.parameterClass = static_cast<ParameterClass>(HalfAt(table_, type));
+            constant.parameterType = HalfAt(table_, type + 2);
+            constant.rows = HalfAt(table_, type + 4);
+            constant.columns = HalfAt(table_, type + 6);
+            constant.elements = HalfAt(table_, type + 8);
+            contents.constants.push_back(std::move(constant));
+        }
+        reading.outcome = ConstantTableReading::Read;
+        return reading;
+    }
+
+private:
+    // A NUL-terminated string at `offset` that ends inside the table.
+    bool StringAt(std::uint32_t offset, std::string& text) const {
+        if (offset >= size_) {
+            return false;
+        }
+        const void* end = std::memchr(table_ + offset, 0, size_ - offset);
+        if (end == nullptr) {
+            return false;
+        }
+        text.assign(reinterpret_cast<const char*>(table_ + offset), static_cast<const std::byte*>(end) - (table_ + offset));
+        return true;
+    }
+
+    // How many constants D3DX makes beneath one of type `type`: one per array element, and for a
+    // structure one per member and what lies beneath it. Members are followed only for structures.
+    std::optional<std::uint64_t> ConstantsBeneath(std::uint32_t type, int depth) {
+        if (!Fits(size_, type, kTypeInfoSize)) {
+            return Fail(type, "its type record does not lie inside the table");
+        }
+        std::uint64_t perElement = 0;
+        if (static_cast<ParameterClass>(HalfAt(table_, type)) == ParameterClass::Struct) {
+            if (depth >= kDeepestNesting) {
+                return Fail(type, "structures nest deeper than " + std::to_string(kDeepestNesting) + " levels");
+            }
+            std::uint16_t members = HalfAt(table_, type + 10);
+            std::uint32_t memberInfo = WordAt(table_, type + 12);
+            if (!Fits(size_, memberInfo, members * kMemberInfoSize)) {
+                return Fail(type + 12, "its structure members do not lie inside the table");
+            }
+            for (std::uint16_t m = 0; m < members; ++m) {
+                std::size_t member = memberInfo + m * kMemberInfoSize;
+                std::string name;
+                if (!StringAt(WordAt(table_, member), name)) {
+                    return Fail(member, "a structure member's name does not end inside the table");
+                }
+                std::optional<std::uint64_t> inner = ConstantsBeneath(WordAt(table_, member + 4), depth + 1);
+                if (!inner) {
+                    return std::nullopt;
+                }
+                perElement += 1 + *inner;
+                if (perElement > kMostConstants) {
+                    return Fail(type, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
+                }
+            }
+        }
+        std::uint16_t elements = HalfAt(table_, type + 8);
+        std::uint64_t total = elements > 1 ? elements * (1 + perElement) : perElement;
+        if (total > kMostConstants) {
+            return Fail(type, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
+        }
+        return total;
+    }
+
+    std::nullopt_t Fail(std::size_t offset, std::string problem) {
+        problemOffset_ = offset;
+        problem_ = std::move(problem);
         return std::nullopt;
     }
-    ConstantTableContents contents;
-    std::uint32_t creator = Word(table, 4);
-    contents.version = Word(table, 8);
-    std::uint32_t count = Word(table, 12);
-    std::uint32_t infos = Word(table, 16);
-    std::uint32_t target = Word(table, 24);
-    if (creator != 0) {
-        auto text = StringAt(table, size, creator);
-        if (!text) {
-            return std::nullopt;
-        }
-        contents.creator = *text;
+
+    ConstantTableReading Unsafe(std::size_t offset, const std::string& problem) const {
+        ConstantTableReading reading;
+        reading.outcome = ConstantTableReading::Unsafe;
+        reading.problemOffset = tableOffset_ + offset;
+        reading.problem = problem;
+        return reading;
     }
-    if (target != 0) {
-        contents.target = StringAt(table, size, target).value_or("");
-    }
-    if (!Fits(size, infos, std::uint64_t{count} * kConstantInfoSize)) {
-        return std::nullopt;
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::size_t info = infos + std::size_t{i} * kConstantInfoSize;
-        auto name = StringAt(table, size, Word(table, info));
-        std::uint32_t type = Word(table, info + 12);
-        std::uint32_t defaultValue = Word(table, info + 16);
-        if (!name || !Fits(size, type, kTypeInfoSize)) {
-            return std::nullopt;
-        }
-        // D3DX follows these without checks too: default values must lie inside, and structures
-        // (whose members are more offsets still) are not taken at all.
-        if (defaultValue != 0 && !Fits(size, defaultValue, std::uint64_t{Half(table, info + 8)} * 16)) {
-            return std::nullopt;
-        }
-        if (Half(table, type + 10) != 0) {
-            return std::nullopt;
-        }
-        ConstantDescription constant;
-        constant.name = *name;
-        constant.registerSet = static_cast<RegisterSet>(Half(table, info + 4));
-        constant.registerIndex = Half(table, info + 6);
-        constant.registerCount = Half(table, info + 8);
-        constant.parameterClass = static_cast<ParameterClass>(Half(table, type));
-        constant.parameterType = Half(table, type + 2);
-        constant.rows = Half(table, type + 4);
-        constant.columns = Half(table, type + 6);
-        constant.elements = Half(table, type + 8);
-        contents.constants.push_back(std::move(constant));
-    }
-    return contents;
+
+    const std::byte* table_;
+    std::size_t size_;
+    std::size_t tableOffset_;
+    std::size_t problemOffset_ = 0;
+    std::string problem_;
+};
+
+ConstantTableReading Outcome(ConstantTableReading::Outcome outcome, std::size_t offset, std::string problem) {
+    ConstantTableReading reading;
+    reading.outcome = outcome;
+    reading.problemOffset = offset;
+    reading.problem = std::move(problem);
+    return reading;
 }
 
 } // namespace
 
-std::optional<ConstantTableContents> ReadConstantTable(const std::byte* bytecode, std::size_t size) {
-    std::size_t words = size / 4;
-    if (words < 1 || (Word(bytecode, 0) >> 17) != 0x7FFF) {
-        return std::nullopt;
+ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t size) {
+    const std::size_t words = size / 4;
+    if (words < 1) {
+        return Outcome(ConstantTableReading::RunsOut, 0, "has no version token");
     }
-    for (std::size_t at = 1; at < words;) {
-        std::uint32_t token = Word(bytecode, at * 4);
-        if (token == kEndToken) {
-            return std::nullopt;
+    if ((WordAt(bytecode, 0) >> 17) != 0x7FFF) {
+        return Outcome(ConstantTableReading::NoTable, 0, "is not shader bytecode, so D3DX gives no table");
+    }
+    // Every word is looked at; only comments are skipped, by their length.
+    for (std::size_t at = 1;;) {
+        if (at >= words) {
+            return Outcome(ConstantTableReading::RunsOut, size, "D3DX's search for its constant table runs past its end");
         }
-        if ((token & 0xFFFF) != kCommentOpcode) {
+        std::uint32_t token = WordAt(bytecode, at * 4);
+        if (token == kEndToken) {
+            return Outcome(ConstantTableReading::NoTable, at * 4, "has no constant table");
+        }
+        if (!IsCommentToken(token)) {
             ++at;
             continue;
         }
-        std::size_t length = (token >> 16) & 0x7FFF;
-        if (length > words - at - 1) {
-            return std::nullopt;
+        if (at + 1 >= words) {
+            return Outcome(ConstantTableReading::RunsOut, at * 4, "D3DX's search for its constant table runs past its end");
         }
-        if (length >= 1 && Word(bytecode, (at + 1) * 4) == kCtabFourCC) {
-            return ParseTable(bytecode + (at + 2) * 4, (length - 1) * 4);
+        std::uint32_t length = CommentLength(token);
+        if (WordAt(bytecode, (at + 1) * 4) != kConstantTableFourCC) {
+            at += 1 + length;
+            continue;
         }
-        at += 1 + length;
+        // D3DX's own 32-bit arithmetic: a comment of length 0 gives a table of 4 GiB less 4 bytes.
+        std::uint32_t tableSize = (length - 1) * 4u;
+        std::size_t tableOffset = (at + 2) * 4;
+        if (tableSize < kHeaderSize && Fits(size, tableOffset, tableSize)) {
+            return Outcome(ConstantTableReading::NoTable, at * 4, "its constant table is shorter than its header");
+        }
+        if (!Fits(size, tableOffset, tableSize)) {
+            return Outcome(ConstantTableReading::Unsafe, at * 4,
+                           "D3DX would copy " + std::to_string(tableSize) +
+                               " bytes from it, past the end of the shader");
+        }
+        if (WordAt(bytecode, tableOffset) != kHeaderSize) {
+            return Outcome(ConstantTableReading::NoTable, tableOffset, "its constant table's header size is not 28");
+        }
+        return TableReader(bytecode + tableOffset, tableSize, tableOffset).Read();
     }
-    return std::nullopt;
 }
-

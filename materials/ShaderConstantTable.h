@@ -1,11 +1,11 @@
-// Reads the constant table ('CTAB' comment) out of Direct3D 9 shader bytecode, checking every offset
-// against the bytes it was given. D3DX checks none of them, so the game hands D3DX only tables this
-// reader accepts; the content checker and the stand-in's D3DX read tables with it too.
+// The constant table ('CTAB' comment) of Direct3D 9 shader bytecode, found and read exactly as D3DX
+// finds and reads it, with every offset checked against the bytes. D3DX checks none of them, so the
+// game hands D3DX only bytecode whose table this reader finds safe; the content checker reads
+// tables with it too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +28,23 @@ struct ConstantTableContents {
     std::uint32_t version = 0; // the table's own version token: vertex when its high word is 0xFFFE
     std::string creator;
     std::string target;
-    std::vector<ConstantDescription> constants;
+    std::vector<ConstantDescription> constants; // the top-level constants, in file order
 };
 
-// `bytecode` is the whole shader, version token first. Finds the first 'CTAB' comment within the
-// bytes and reads it; no value when there is none or it is malformed.
-std::optional<ConstantTableContents> ReadConstantTable(const std::byte* bytecode, std::size_t size);
+// What D3DX makes of a shader's bytes when asked for its constant table.
+struct ConstantTableReading {
+    enum Outcome {
+        Read,      // D3DX reads this table, and every byte it reads lies inside
+        NoTable,   // D3DX gives no table and reads nothing outside: there is none, or it refuses it
+        Unsafe,    // D3DX would read outside the bytes: it must not be given them
+        RunsOut,   // D3DX's search meets neither the table nor an end token inside the bytes
+    };
+    Outcome outcome = NoTable;
+    ConstantTableContents contents;  // when Read
+    std::size_t problemOffset = 0;   // for NoTable and Unsafe: where in the bytecode, and what
+    std::string problem;
+};
+
+// `bytecode` is the whole shader, version token first. D3DX takes the first comment whose next
+// word is 'CTAB', found by a search that looks at every word and skips only comments.
+ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t size);

@@ -79,27 +79,34 @@ private:
         }
     }
 
-    std::optional<ConstantTableContents> CheckShader(const std::string& file, std::uint32_t kind) {
+    std::optional<ConstantTableContents> CheckShader(const std::string& file, std::uint32_t version) {
         auto bytes = Read(file);
         if (!bytes) {
             return std::nullopt;
         }
-        if (!IsWholeShaderBytecode(bytes->data(), bytes->size(), kind)) {
-            Report(file, 0, kind == kVertexShaderKind ? "is not a whole vs_3_0 shader" : "is not a whole ps_3_0 shader");
+        const char* name = version == kVertexShaderVersion ? "vs_3_0" : "ps_3_0";
+        ShaderBytecodeCheck check = CheckShaderBytecode(bytes->data(), bytes->size(), version);
+        if (check.verdict == ShaderBytecodeCheck::NotWhole) {
+            Report(file, static_cast<long long>(check.offset),
+                   "is not a whole " + std::string(name) + " shader: " + check.problem);
             return std::nullopt;
         }
-        if (auto at = FindForeignInstruction(bytes->data(), bytes->size(), kind)) {
-            std::uint32_t token;
-            std::memcpy(&token, bytes->data() + *at, sizeof token);
+        if (check.verdict == ShaderBytecodeCheck::UnsafeConstantTable) {
+            Report(file, static_cast<long long>(check.offset),
+                   "has a constant table that D3DX cannot read safely: " + check.problem);
+            return std::nullopt;
+        }
+        if (auto at = FindForeignInstruction(bytes->data(), bytes->size(), version)) {
             Report(file, static_cast<long long>(*at),
-                   "has an instruction with opcode " + std::to_string(token & 0xFFFF) + ", which " +
-                       (kind == kVertexShaderKind ? "vs_3_0" : "ps_3_0") + " does not have");
+                   "has an instruction with opcode " + std::to_string(WordAt(bytes->data(), *at) & 0xFFFF) +
+                       ", which " + name + " does not have");
         }
-        auto table = ReadConstantTable(bytes->data(), bytes->size());
-        if (!table) {
-            Report(file, 0, "has no readable constant table");
+        ConstantTableReading table = ReadConstantTable(bytes->data(), bytes->size());
+        if (table.outcome != ConstantTableReading::Read) {
+            Report(file, static_cast<long long>(table.problemOffset), "has no readable constant table: " + table.problem);
+            return std::nullopt;
         }
-        return table;
+        return table.contents;
     }
 
     static const ConstantDescription* Find(const ConstantTableContents& table, const std::string& name) {
@@ -112,7 +119,7 @@ private:
     }
 
     void CheckVertexShader(const std::string& file) {
-        auto table = CheckShader(file, kVertexShaderKind);
+        auto table = CheckShader(file, kVertexShaderVersion);
         if (!table) {
             return;
         }
@@ -141,7 +148,7 @@ private:
         if (effect->flags > 15) {
             Report(file, static_cast<long long>(bytes->size() - 1), "sets flag bits that mean nothing");
         }
-        fragmentTable = CheckShader(effect->fragmentShaderPath, kPixelShaderKind);
+        fragmentTable = CheckShader(effect->fragmentShaderPath, kPixelShaderVersion);
         CheckVertexShader(effect->vertexShaderPath);
     }
 

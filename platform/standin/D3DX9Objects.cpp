@@ -3,29 +3,33 @@
 #include <cstdio>
 #include <cstring>
 
-#include "materials/ShaderConstantTable.h"
+#include "D3DXTableReader.h"
+#include "GivenBytes.h"
 #include "Direct3D9Objects.h"
 #include "StandinControl.h"
 
 using standin::detail::Call;
 using standin::detail::Object;
 using standin::detail::Register;
+using standin::detail::ShaderTable;
+using standin::detail::TableConstant;
 
 namespace {
 
-constexpr std::uint32_t kEndToken = 0x0000FFFF;
+enum RegisterSet : WORD { kFloat4Registers = 2, kSamplers = 3 };
+enum ParameterClass : WORD { kMatrixRows = 2, kMatrixColumns = 3 };
 
 class ConstantTable final : public Object<ID3DXConstantTable> {
 public:
-    explicit ConstantTable(ConstantTableContents contents)
-        : Object("ConstantTable"), contents_(std::move(contents)) {}
+    explicit ConstantTable(ShaderTable table) : Object("ConstantTable"), table_(std::move(table)) {}
 
     D3DXHANDLE GetConstantByName(D3DXHANDLE parent, LPCSTR name) override {
         Call call("GetConstantByName", this->Self(), parent, name);
+        // The game asks only for top-level constants: names of members and elements are not modelled.
         if (parent != nullptr || name == nullptr) {
             return nullptr;
         }
-        for (const ConstantDescription& constant : contents_.constants) {
+        for (const TableConstant& constant : table_.constants) {
             if (constant.name == name) {
                 return constant.name.c_str();
             }
@@ -35,8 +39,8 @@ public:
 
     UINT GetSamplerIndex(D3DXHANDLE handle) override {
         Call call("GetSamplerIndex", this->Self(), handle);
-        const ConstantDescription* constant = Find(handle);
-        if (constant == nullptr || constant->registerSet != RegisterSet::Sampler) {
+        const TableConstant* constant = Find(handle);
+        if (constant == nullptr || constant->registerSet != kSamplers) {
             return static_cast<UINT>(-1);
         }
         return constant->registerIndex;
@@ -44,20 +48,20 @@ public:
 
     HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE handle, const FLOAT* values, UINT count) override {
         Call call("SetFloatArray", this->Self(), handle, standin::detail::FloatList{values, count});
-        const ConstantDescription* constant = Find(handle);
+        const TableConstant* constant = Find(handle);
         if (call.Fails() || device == nullptr || constant == nullptr) {
             return D3DERR_INVALIDCALL;
         }
         UINT needed = std::uint32_t{constant->rows} * constant->columns;
-        if (constant->registerSet != RegisterSet::Float4 || count < needed) {
+        if (constant->registerSet != kFloat4Registers || count < needed) {
             return D3D_OK; // D3DX writes nothing when given fewer values than the constant holds
         }
         for (UINT i = 0; i < RegistersOf(*constant); ++i) {
             Register value = {};
             for (UINT j = 0; j < 4; ++j) {
-                if (constant->parameterClass == ParameterClass::MatrixColumns && j < constant->rows) {
+                if (constant->parameterClass == kMatrixColumns && j < constant->rows) {
                     value[j] = values[j * constant->columns + i];
-                } else if (constant->parameterClass != ParameterClass::MatrixColumns && j < constant->columns) {
+                } else if (constant->parameterClass != kMatrixColumns && j < constant->columns) {
                     value[j] = values[i * constant->columns + j];
                 }
             }
@@ -68,18 +72,18 @@ public:
 
     HRESULT SetMatrixTranspose(IDirect3DDevice9* device, D3DXHANDLE handle, const D3DXMATRIX* matrix) override {
         Call call("SetMatrixTranspose", this->Self(), handle, standin::detail::FloatList{&matrix->m[0][0], 16});
-        const ConstantDescription* constant = Find(handle);
+        const TableConstant* constant = Find(handle);
         if (call.Fails() || device == nullptr || constant == nullptr) {
             return D3DERR_INVALIDCALL;
         }
-        if (constant->registerSet != RegisterSet::Float4) {
+        if (constant->registerSet != kFloat4Registers) {
             return D3D_OK;
         }
         for (UINT i = 0; i < RegistersOf(*constant); ++i) {
             Register value = {};
             for (UINT j = 0; j < 4; ++j) {
                 // The transpose's columns are the matrix's rows, and the other way round.
-                bool rowsGoToRegisters = constant->parameterClass == ParameterClass::MatrixColumns;
+                bool rowsGoToRegisters = constant->parameterClass == kMatrixColumns;
                 value[j] = rowsGoToRegisters ? matrix->m[i][j] : matrix->m[j][i];
             }
             Write(device, constant->registerIndex + i, value);
@@ -88,8 +92,8 @@ public:
     }
 
 private:
-    const ConstantDescription* Find(D3DXHANDLE handle) const {
-        for (const ConstantDescription& constant : contents_.constants) {
+    const TableConstant* Find(D3DXHANDLE handle) const {
+        for (const TableConstant& constant : table_.constants) {
             if (handle == constant.name.c_str()) {
                 return &constant;
             }
@@ -97,11 +101,11 @@ private:
         return nullptr;
     }
 
-    static UINT RegistersOf(const ConstantDescription& constant) {
+    static UINT RegistersOf(const TableConstant& constant) {
         UINT size = 1;
-        if (constant.parameterClass == ParameterClass::MatrixRows) {
+        if (constant.parameterClass == kMatrixRows) {
             size = constant.rows;
-        } else if (constant.parameterClass == ParameterClass::MatrixColumns) {
+        } else if (constant.parameterClass == kMatrixColumns) {
             size = constant.columns;
         }
         return std::min<UINT>(constant.registerCount, size);
@@ -109,14 +113,14 @@ private:
 
     void Write(IDirect3DDevice9* device, UINT reg, const Register& value) const {
         auto& state = standin::detail::StateOf(device);
-        bool vertex = (contents_.version & 0xFFFF0000u) == 0xFFFE0000u;
+        bool vertex = (table_.version & 0xFFFF0000u) == 0xFFFE0000u;
         auto& registers = vertex ? state.vertexConstants : state.pixelConstants;
         if (reg < registers.size()) {
             registers[reg] = value;
         }
     }
 
-    ConstantTableContents contents_;
+    ShaderTable table_;
 };
 
 class Texture final : public Object<IDirect3DTexture9> {
@@ -124,34 +128,28 @@ public:
     Texture() : Object("Texture") {}
 };
 
-// Like the platform, walks the token stream to its end token: the caller vouches for the bytes.
-std::size_t BytecodeSize(const DWORD* function) {
-    std::size_t at = 1;
-    while (function[at] != kEndToken) {
-        at += (function[at] & 0xFFFF) == 0xFFFE ? 1 + ((function[at] >> 16) & 0x7FFF) : 1;
-    }
-    return (at + 1) * 4;
-}
-
 } // namespace
 
 HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** table) {
-    Call call("D3DXGetShaderConstantTable", function ? function[0] : 0);
+    Call call("D3DXGetShaderConstantTable", function ? standin::detail::GivenToken(function, 0, "D3DX") : 0);
     if (function == nullptr || table == nullptr) {
         return D3DERR_INVALIDCALL;
     }
     *table = nullptr;
-    if ((function[0] >> 17) != 0x7FFF) {
-        return D3D_OK; // not shader bytecode: success, and no table
-    }
     if (call.Fails()) {
         return standin::detail::kInvalidData;
     }
-    auto contents = ReadConstantTable(reinterpret_cast<const std::byte*>(function), BytecodeSize(function));
-    if (!contents) {
+    ShaderTable contents;
+    switch (standin::detail::ReadShaderTable(function, contents)) {
+    case standin::detail::TableSearch::NotBytecode:
+        return D3D_OK; // not shader bytecode: success, and no table
+    case standin::detail::TableSearch::NoTable:
+    case standin::detail::TableSearch::Refused:
         return standin::detail::kInvalidData;
+    case standin::detail::TableSearch::Found:
+        break;
     }
-    *table = new ConstantTable(std::move(*contents));
+    *table = new ConstantTable(std::move(contents));
     return D3D_OK;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 
+#include "DeviceShaderReader.h"
+#include "GivenBytes.h"
 #include "StandinControl.h"
 
 using standin::detail::Call;
@@ -104,7 +106,6 @@ std::string FormatPresentParameters(const D3DPRESENT_PARAMETERS& p) {
            FormatArgument(p.FullScreen_RefreshRateInHz) + " " + FormatArgument(p.PresentationInterval) + "}";
 }
 
-bool IsValidSamplerStage(DWORD stage) { return stage < 16 || (stage >= 256 && stage <= 260); }
 
 class Device final : public Object<IDirect3DDevice9> {
 public:
@@ -145,6 +146,9 @@ public:
         if (call.Fails()) {
             return D3DERR_INVALIDCALL;
         }
+        if (length == 0) {
+            return standin::detail::kInvalidArgument; // the platform makes no empty buffer
+        }
         if (length > standin::detail::kLargestBuffer) {
             return standin::detail::kOutOfVideoMemory;
         }
@@ -157,6 +161,9 @@ public:
         if (call.Fails()) {
             return D3DERR_INVALIDCALL;
         }
+        if (length == 0) {
+            return standin::detail::kInvalidArgument; // the platform makes no empty buffer
+        }
         if (length > standin::detail::kLargestBuffer) {
             return standin::detail::kOutOfVideoMemory;
         }
@@ -164,16 +171,16 @@ public:
         return D3D_OK;
     }
     HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override {
-        Call call("CreateVertexShader", function ? function[0] : 0);
-        if (call.Fails() || function == nullptr || (function[0] & 0xFFFF0000u) != 0xFFFE0000u) {
+        Call call("CreateVertexShader", function ? standin::detail::GivenToken(function, 0, "CreateVertexShader") : 0);
+        if (call.Fails() || function == nullptr || !standin::detail::DeviceCreatesShader(function, 0xFFFE)) {
             return D3DERR_INVALIDCALL;
         }
         *shader = new VertexShader;
         return D3D_OK;
     }
     HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) override {
-        Call call("CreatePixelShader", function ? function[0] : 0);
-        if (call.Fails() || function == nullptr || (function[0] & 0xFFFF0000u) != 0xFFFF0000u) {
+        Call call("CreatePixelShader", function ? standin::detail::GivenToken(function, 0, "CreatePixelShader") : 0);
+        if (call.Fails() || function == nullptr || !standin::detail::DeviceCreatesShader(function, 0xFFFF)) {
             return D3DERR_INVALIDCALL;
         }
         *shader = new PixelShader;
@@ -197,7 +204,9 @@ public:
     }
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override {
         Call call("SetTexture", stage, static_cast<const void*>(texture));
-        return call.Fails() || !IsValidSamplerStage(stage) ? D3DERR_INVALIDCALL : D3D_OK;
+        // A stage that names no sampler is accepted and ignored, as under Wine: no failure tells of it.
+        (void)stage;
+        return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
     }
     HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
         Call call("Clear", count, static_cast<const void*>(rects), flags, color, z, stencil);

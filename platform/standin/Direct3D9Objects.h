@@ -15,6 +15,7 @@ namespace standin::detail {
 
 constexpr HRESULT kOutOfVideoMemory = static_cast<HRESULT>(0x8876017Cu);
 constexpr HRESULT kInvalidData = static_cast<HRESULT>(0x88760B59u);
+constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x80070057u);
 constexpr UINT kLargestBuffer = 256u << 20; // what the stand-in's "device" can hold
 
 // Every live object, so a test can count leaks and Reset() can clear what a test left behind.

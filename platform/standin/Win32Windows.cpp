@@ -13,6 +13,8 @@ namespace {
 
 constexpr DWORD kErrorClassAlreadyExists = 1410;
 constexpr DWORD kErrorCannotFindWindowClass = 1407;
+constexpr DWORD kErrorClassDoesNotExist = 1411;
+constexpr DWORD kErrorClassHasWindows = 1412;
 constexpr DWORD kErrorInvalidWindowHandle = 1400;
 
 struct WindowClass {
@@ -144,10 +146,18 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     if (call.FailsWithLastError()) {
         return FALSE;
     }
-    if (State().classes.erase(className) == 0) {
-        standin::detail::SetLastErrorCode(kErrorCannotFindWindowClass);
+    auto found = State().classes.find(className);
+    if (found == State().classes.end()) {
+        standin::detail::SetLastErrorCode(kErrorClassDoesNotExist);
         return FALSE;
     }
+    for (const auto& [handle, window] : State().windows) {
+        if (window.className == found->first) {
+            standin::detail::SetLastErrorCode(kErrorClassHasWindows);
+            return FALSE;
+        }
+    }
+    State().classes.erase(found);
     return TRUE;
 }
 
@@ -289,6 +299,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     Call call("MessageBoxA", static_cast<const void*>(owner), text, caption, type);
     if (call.FailsWithLastError()) {
         return 0;
+    }
+    // A pending quit message ends the box's modal loop before it is answered; the quit stays
+    // pending and the box returns IDOK whatever its buttons (as measured under Wine).
+    if (State().quitPosted) {
+        return IDOK;
     }
     auto& answers = State().messageBoxAnswers;
     if (!answers.empty()) {

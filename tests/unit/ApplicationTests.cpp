@@ -12,6 +12,8 @@ namespace {
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x400000);
 constexpr DWORD kAccessDenied = 5;
 constexpr char kAccessDeniedText[] = "Access is denied.\r\n";
+constexpr DWORD kClassHasWindows = 1412;
+constexpr char kClassHasWindowsText[] = "Class still has open windows.\r\n";
 
 int RunWinMain() { return WinMain(kInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT); }
 
@@ -118,12 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ApplicationTest, SizingFailureDestroysTheWindowAndReportsAFailedCleanUpToo) {
     standin::FailCall("MoveWindow", 1, 0, kAccessDenied);
     standin::FailCall("DestroyWindow", 1, 0, kAccessDenied);
+    standin::SetErrorText(kClassHasWindows, kClassHasWindowsText);
     EXPECT_EQ(RunWinMain(), -1);
+    // The window outlived its failed destruction, so its class cannot be unregistered either.
     EXPECT_THAT(MessageBoxes(),
                 ElementsAre(ErrorBox(std::string("Windows failed to resize the main window: ") + kAccessDeniedText, nullptr),
                             ErrorBox(std::string("Windows failed to destroy the main window after an error in creation: ") +
                                          kAccessDeniedText,
-                                     nullptr)));
+                                     nullptr),
+                            ErrorBox(std::string("Windows failed to unregister the main window's class: ") +
+                                         kClassHasWindowsText,
+                                     "Couldn't Unregister Main Window Class")));
 }
 
 TEST_F(ApplicationTest, AnErrorWithoutSystemTextShowsUnknownWindowsError) {
@@ -222,8 +229,10 @@ TEST_P(EndOfRunFailureTest, IsShownAndKeepsTheQuitCode) {
     UseGameContent();
     QuitWithEscapeAfter(1);
     standin::FailCall(GetParam().failingCall, 1, 0, kAccessDenied);
+    standin::SetErrorText(kClassHasWindows, kClassHasWindowsText);
     EXPECT_EQ(RunWinMain(), 1);
-    EXPECT_EQ(MessageBoxes().back(), ErrorBox(std::string(GetParam().prefix) + kAccessDeniedText, GetParam().caption));
+    EXPECT_THAT(MessageBoxes(), ::testing::Contains(ErrorBox(std::string(GetParam().prefix) + kAccessDeniedText,
+                                                             GetParam().caption)));
     // Unregistering runs whether or not destroying the window worked.
     EXPECT_EQ(standin::CountCalls("UnregisterClassA"), 1u);
 }
@@ -234,6 +243,18 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Couldn't Destroy Main Window"},
                       EndOfRunFailure{"UnregisterClassA", "Windows failed to unregister the main window's class: ",
                                       "Couldn't Unregister Main Window Class"}));
+
+TEST_F(ApplicationTest, AWindowThatWasNotDestroyedKeepsItsClassRegistered) {
+    UseGameContent();
+    QuitWithEscapeAfter(1);
+    standin::FailCall("DestroyWindow", 1, 0, kAccessDenied);
+    standin::SetErrorText(kClassHasWindows, kClassHasWindowsText);
+    EXPECT_EQ(RunWinMain(), 1);
+    EXPECT_EQ(MessageBoxes().back(), ErrorBox(std::string("Windows failed to unregister the main window's class: ") +
+                                                  kClassHasWindowsText,
+                                              "Couldn't Unregister Main Window Class"));
+    EXPECT_TRUE(standin::ClassRegistered("Vostrel's Main Window Class"));
+}
 
 TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
     UseGameContent();

@@ -67,7 +67,7 @@ TEST_F(ContentCheckerTest, FindsEachKindOfDamage) {
         // "data/effects/faded.effect", NUL, then the count: one uniform instead of two.
         {"data/woodTransparent.material", setByte(26, 1), "it needs a second uniform for targeting to fade"},
         {"data/effects/overlay.effect", truncateTo(20), "data/effects/overlay.effect:20: ends before its two shader"},
-        {"data/shaders/faded.pso", truncateTo(64), "data/shaders/faded.pso:0: is not a whole ps_3_0 shader"},
+        {"data/shaders/faded.pso", truncateTo(64), "data/shaders/faded.pso:4: is not a whole ps_3_0 shader: the instruction here runs past the end"},
         {"data/shaders/transform.vso", setByte(2, 0xFF), "data/shaders/transform.vso:0: is not a whole vs_3_0 shader"},
         // The last instruction's opcode byte: 0x7E is no instruction at all.
         {"data/shaders/transform.vso", [](auto& b) { b[b.size() - 16] = std::byte{0x7E}; },

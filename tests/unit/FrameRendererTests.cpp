@@ -72,15 +72,15 @@ TEST_F(FrameRendererTest, TheShaderReceivesEachMatrixAsItsTranspose) {
     EXPECT_EQ(standin::VertexConstant(graphicsContext.device, 11), (std::vector<float>{0, 0, -1, 0}));
 }
 
-TEST_F(FrameRendererTest, AZeroTriangleMeshIsStillDrawnAndTheNextOneToo) {
-    Renderable empty = {};
-    Renderable solid = {};
-    AddRenderable(empty, 0);
-    AddRenderable(solid, 2);
+TEST_F(FrameRendererTest, EachMeshIsDrawnWithItsOwnTriangleCount) {
+    Renderable small = {};
+    Renderable large = {};
+    AddRenderable(small, 1);
+    AddRenderable(large, 3);
     standin::ClearCalls();
     RenderFrame();
     EXPECT_THAT(standin::CallsStartingWith("DrawIndexedPrimitive"),
-                ElementsAre("DrawIndexedPrimitive(4, 0, 0, 1, 0, 0)", "DrawIndexedPrimitive(4, 0, 0, 1, 0, 2)"));
+                ElementsAre("DrawIndexedPrimitive(4, 0, 0, 1, 0, 1)", "DrawIndexedPrimitive(4, 0, 0, 1, 0, 3)"));
 }
 
 TEST_F(FrameRendererTest, AFailedTextureBindIsWrittenOncePerFrameAndTheMeshStillDrawn) {

@@ -183,9 +183,19 @@ TEST_F(MeshTest, AMissingFileIsReportedByPath) {
                 ElementsAre("OutputDebugStringA(\"Failed to open the mesh file data/nowhere.mesh\")"));
 }
 
-TEST_F(MeshTest, AZeroTriangleMeshLoads) {
+// The device makes no empty buffer (Wine answers E_INVALIDARG): a mesh without triangles, or
+// without vertices and triangles, fails to load with the text of the buffer it could not create.
+TEST_F(MeshTest, AMeshWithoutTrianglesFailsBecauseTheDeviceMakesNoEmptyBuffer) {
     WriteFile("data/points.mesh", MeshFile(kTriangle, {}));
-    ASSERT_TRUE(LoadMesh(mesh, "data/points.mesh"));
-    EXPECT_EQ(mesh.triangleCount, 0u);
-    EXPECT_EQ(standin::CallsStartingWith("CreateIndexBuffer")[0], "CreateIndexBuffer(0, 8, 102, 0, null)");
+    EXPECT_FALSE(LoadMesh(mesh, "data/points.mesh"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, 0)"));
+    EXPECT_EQ(mesh.indexBuffer, nullptr);
+    EXPECT_NE(mesh.vertexBuffer, nullptr);
+}
+
+TEST_F(MeshTest, AMeshWithoutVerticesFailsBothBuffers) {
+    WriteFile("data/nothing.mesh", MeshFile({}, {}));
+    EXPECT_FALSE(LoadMesh(mesh, "data/nothing.mesh"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a vertex buffer\", null, 0)",
+                                            "MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, 0)"));
 }

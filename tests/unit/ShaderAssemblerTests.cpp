@@ -1,5 +1,5 @@
 // The shader assembler: token words checked against words derived by hand from the bytecode
-// reference, the constant table read back by the stand-in's reader, and its error messages.
+// reference, the constant table read back by the game's reader, and its error messages.
 #include <cstring>
 
 #include "GameTest.h"
@@ -20,9 +20,9 @@ std::vector<std::uint32_t> Body(const std::vector<std::uint32_t>& tokens) {
 
 ConstantTableContents Table(const std::vector<std::uint32_t>& tokens) {
     std::vector<std::byte> bytes = ShaderBytes(tokens);
-    auto table = ReadConstantTable(bytes.data(), bytes.size());
-    EXPECT_TRUE(table.has_value());
-    return table.value_or(ConstantTableContents{});
+    ConstantTableReading table = ReadConstantTable(bytes.data(), bytes.size());
+    EXPECT_EQ(table.outcome, ConstantTableReading::Read) << table.problem;
+    return table.contents;
 }
 
 std::string ErrorOf(const std::string& source) {
