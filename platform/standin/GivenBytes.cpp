@@ -1,6 +1,8 @@
 // Asks AddressSanitizer's shadow memory, a page at a time, whether bytes belong to a live object.
 #include "GivenBytes.h"
 
+#include "StandinControl.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,14 @@
 #ifdef STANDIN_KNOWS_BOUNDS
 #include <sanitizer/asan_interface.h>
 #endif
+
+bool standin::KnowsBoundsOfGivenBytes() {
+#ifdef STANDIN_KNOWS_BOUNDS
+    return true;
+#else
+    return false;
+#endif
+}
 
 namespace standin::detail {
 

@@ -48,6 +48,9 @@ bool WindowExists(HWND window);
 bool ClassRegistered(std::string_view className);
 
 // Direct3D 9 and D3DX 9
+// Whether a read past the bytes the game handed to D3DX or the device stops the test: exact under
+// AddressSanitizer; reads inside D3DX's own copy of a constant table are always checked.
+bool KnowsBoundsOfGivenBytes();
 std::size_t LiveObjectCount();
 std::vector<std::byte> ContentsOf(IDirect3DVertexBuffer9* buffer);
 std::vector<std::byte> ContentsOf(IDirect3DIndexBuffer9* buffer);

@@ -7,17 +7,25 @@
 #include <filesystem>
 #include <new>
 
+#include <fstream>
+#include <vector>
+
 #include "application/MainLoop.h"
 #include "application/MainWindow.h"
 #include "graphics/GraphicsContext.h"
+#include "graphics/Mesh.h"
 #include "platform/standin/StandinControl.h"
 
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> largestAllocation{SIZE_MAX}; // what the heap can hold, as a test pretends
 }
 
 void* operator new(std::size_t size) {
     ++allocations;
+    if (size > largestAllocation.load()) {
+        throw std::bad_alloc();
+    }
     if (void* memory = std::malloc(size ? size : 1)) {
         return memory;
     }
@@ -46,4 +54,27 @@ TEST(AllocationTest, PassesAfterStartUpAllocateNothing) {
         RunPass(message);
     }
     EXPECT_EQ(allocations.load() - before, 0);
+}
+
+// Nothing is thrown out of a loader: a file the heap cannot hold is reported, naming the file.
+TEST(AllocationTest, AFileTooLargeForMemoryIsReportedNotThrown) {
+    standin::Reset();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "orn5518-large-file";
+    std::filesystem::create_directories(folder);
+    std::filesystem::path path = folder / "large.mesh";
+    std::ofstream(path, std::ios::binary) << std::string(1 << 20, '\0');
+    RegisterMainWindowClass(nullptr);
+    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    graphicsContext.renderWindow = mainWindow;
+    ASSERT_TRUE(CreateDirect3DInterface());
+    ASSERT_TRUE(CreateDirect3DDevice());
+    Mesh mesh = {};
+    largestAllocation = 1 << 19;
+    bool loaded = LoadMesh(mesh, path.string().c_str());
+    largestAllocation = SIZE_MAX;
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(standin::CallsStartingWith("MessageBoxA("),
+              std::vector<std::string>{"MessageBoxA(null, \"The mesh file " + path.string() +
+                                       " is too large to read into memory\", null, 0)"});
+    std::filesystem::remove_all(folder);
 }

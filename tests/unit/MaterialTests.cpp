@@ -113,10 +113,13 @@ TEST_F(MaterialTest, AMissingTextureGivesNoMessageAndANullTexture) {
 TEST_F(MaterialTest, AFailedTextureBindWritesOneLineWithoutEndPerBind) {
     Load(MaterialFile("data/test.effect", {}, "g_missing_sampler", "data/textures/test.dds"));
     EXPECT_EQ(material.samplerIndex, static_cast<std::uint32_t>(-1));
+    standin::ClearCalls();
     ::testing::internal::CaptureStderr();
     BindMaterial(material);
     BindMaterial(material);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Texture unable to setTexture unable to set");
+    // -1 names no stage; the platform would take the call silently, so the game does not make it.
+    EXPECT_EQ(standin::CountCalls("SetTexture"), 0u);
 }
 
 TEST_F(MaterialTest, AValueLoweredThroughACopyIsWhatEveryHolderUploads) {

@@ -199,3 +199,16 @@ TEST_F(MeshTest, AMeshWithoutVerticesFailsBothBuffers) {
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a vertex buffer\", null, 0)",
                                             "MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, 0)"));
 }
+
+// A file whose length, taken by seeking to its end, is more than a read gives: sysfs reports a
+// page for every attribute.
+TEST_F(MeshTest, AFileThatReadsShortIsReportedAsNotReadWhole) {
+    const char* path = "/sys/devices/system/cpu/online";
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << path << " is not here";
+    }
+    EXPECT_FALSE(LoadMesh(mesh, path));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to read the mesh file /sys/devices/system/cpu/online whole\", null, 0)"));
+    EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 0u);
+}
