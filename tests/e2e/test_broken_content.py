@@ -8,6 +8,7 @@ import struct
 import tempfile
 import unittest
 
+import crafted_shaders as crafted
 from harness import Game, game_dir
 
 DATA = os.path.join(game_dir(), "data")
@@ -52,7 +53,11 @@ OTHERS = ["effects/opaque.effect", "effects/faded.effect", "effects/overlay.effe
           "shaders/textured.pso", "shaders/faded.pso", "textures/metal.dds", "textures/wood.dds",
           "textures/gunmetal.dds", "textures/crosshair.dds"]
 
-# (name, damage, outcome, a text that must be among the failure texts or None)
+NOT_WHOLE_VS = "is not a whole vs_3_0 shader"
+UNSAFE_TABLE = "has a constant table that D3DX cannot read safely"
+
+# (name, damage, outcome, a text that must be among the failure texts or None). "clean": the game
+# runs and closes normally without a single failure text.
 CASES = (
     [("missing " + m, missing(m), "fails", "Failed to open the mesh file data/" + m) for m in MESHES]
     + [("missing " + m, missing(m), "runs", "Failed to open the material file data/" + m) for m in MATERIALS]
@@ -83,12 +88,32 @@ CASES = (
         ("transform.vso cut short", cut("shaders/transform.vso", 100), "runs", "is not a whole vs_3_0 shader"),
         ("textured.pso of the wrong kind", put("shaders/textured.pso", 2, b"\xfe\xff"), "runs",
          "is not a whole ps_3_0 shader"),
-        ("faded.pso with a constant name far outside", put("shaders/faded.pso", 12 + 28, U32(0x7FFF0000)), "runs", None),
+        ("faded.pso with a constant name far outside", put("shaders/faded.pso", 12 + 28, U32(0x7FFF0000)), "runs",
+         UNSAFE_TABLE),
         # The last instruction token, "mov o2.xy, v2.xy", is the fourth word from the end.
         ("transform.vso with a wrong instruction length", put("shaders/transform.vso", -16, U32(0x0F000001)), "runs",
          "is not a whole vs_3_0 shader"),
         ("transform.vso with an unknown opcode", put("shaders/transform.vso", -16, U32(0x0200007E)), "runs",
          "failed to create the vertex shader"),
+        # Crafted against each rule by which the platform reads shader bytes.
+        ("transform.vso of version 2.0", rewrite("shaders/transform.vso", crafted.version(0xFFFE0200)), "runs",
+         NOT_WHOLE_VS),
+        ("transform.vso of version 1.1", rewrite("shaders/transform.vso", crafted.version(0xFFFE0101)), "runs",
+         NOT_WHOLE_VS),
+        ("transform.vso with an m4x4 one token short", rewrite("shaders/transform.vso", crafted.first_length_short(0x14)),
+         "runs", NOT_WHOLE_VS),
+        ("transform.vso with a relative address its length does not count",
+         rewrite("shaders/transform.vso", crafted.last_source_relative_uncounted), "runs", NOT_WHOLE_VS),
+        ("faded.pso with a table of length 0 in a def's values",
+         rewrite("shaders/faded.pso", crafted.zero_length_table_in_def_values), "runs", UNSAFE_TABLE),
+        ("faded.pso with structure members outside", rewrite("shaders/faded.pso", crafted.struct_members_outside),
+         "runs", UNSAFE_TABLE),
+        ("faded.pso with a structure that contains itself", rewrite("shaders/faded.pso", crafted.struct_contains_itself),
+         "runs", UNSAFE_TABLE),
+        ("textured.pso with member fields on a matrix", rewrite("shaders/textured.pso", crafted.matrix_with_member_fields),
+         "clean", None),
+        ("transform.vso with its table after the instructions",
+         rewrite("shaders/transform.vso", crafted.table_after_instructions), "clean", None),
         ("wood.dds cut short", cut("textures/wood.dds", 5000), "runs", None),
         ("metal.dds with another pixel format", put("textures/metal.dds", 80, U32(0x4)), "runs", None),
         ("crosshair.dds with a huge size", put("textures/crosshair.dds", 12, U32(0x7FFFFFFF)), "runs", None),
@@ -114,7 +139,9 @@ class BrokenContentTests(unittest.TestCase):
                         code = game.wait_for_exit()
                         game.stop()
                         texts = game.debug_lines()
-                    self.assertEqual(code, 0 if outcome == "runs" else -1, "%s: %r" % (outcome, texts))
+                    self.assertEqual(code, -1 if outcome == "fails" else 0, "%s: %r" % (outcome, texts))
+                    if outcome == "clean":
+                        self.assertEqual(texts, [], "no failure text")
                     self.assertEqual(game.boxes_answered, len(texts), "each failure text comes with its box")
                     if text is not None:
                         self.assertTrue(any(text in t for t in texts), "%r not among %r" % (text, texts))

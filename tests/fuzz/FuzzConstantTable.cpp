@@ -1,4 +1,4 @@
-// The stand-in's constant-table reader on any bytes.
+// The game's reader of constant tables, as D3DX finds and reads them, on any bytes.
 #include <cstddef>
 #include <cstdint>
 
