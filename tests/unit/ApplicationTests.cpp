@@ -300,6 +300,25 @@ TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessag
     EXPECT_EQ(standin::Calls(), expected);
 }
 
+TEST_F(ApplicationTest, ShutDownReleasesTheGraphicsThenDestroysTheWindowThenUnregistersTheClass) {
+    UseGameContent();
+    QuitWithEscapeAfter(1);
+    EXPECT_EQ(RunWinMain(), 1);
+    const std::vector<std::string>& calls = standin::Calls();
+    const auto lastFrame = std::find(calls.rbegin(), calls.rend(), "Present(null, null, null, null)");
+    ASSERT_NE(lastFrame, calls.rend());
+    std::vector<std::string> afterTheLoop;
+    for (auto call = lastFrame.base(); call != calls.end(); ++call) {
+        if (call->starts_with("Release(Device") || call->starts_with("Release(Direct3D") ||
+            call->starts_with("DestroyWindow(") || call->starts_with("UnregisterClassA(")) {
+            afterTheLoop.push_back(*call);
+        }
+    }
+    EXPECT_THAT(afterTheLoop, ElementsAre("Release(Device#1)", "Release(Direct3D#1)", "DestroyWindow(hwnd#1)",
+                                          "UnregisterClassA(\"Vostrel's Main Window Class\", 0x400000)"));
+    EXPECT_EQ(calls.back(), "UnregisterClassA(\"Vostrel's Main Window Class\", 0x400000)");
+}
+
 TEST_F(ApplicationTest, PassesWithoutMessagesKeepRunningAndPeekWithoutFilter) {
     UseGameContent();
     RegisterMainWindowClass(kInstance);
