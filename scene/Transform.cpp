@@ -26,23 +26,20 @@ Matrix4x4 CreateWorldToViewTransform(const Quaternion& orientation, const Vector
 }
 
 Matrix4x4 CreateViewToScreenTransform() {
-    // Fixed for the game's life: built once, since every draw of every frame asks for it.
-    static const Matrix4x4 viewToScreen = [] {
-        constexpr float kHalfVerticalFieldOfView = 0.5235988f;
-        constexpr float kAspectRatio = 1.33f; // fixed, not taken from the window
-        constexpr double kNear = 0.1;
-        constexpr double kFar = 100.0;
-        const float yScale = 1.0f / std::tan(kHalfVerticalFieldOfView);
-        const float xScale = yScale / kAspectRatio;
-        constexpr float depthScale = static_cast<float>(kFar / (kNear - kFar));
-        constexpr float depthOffset = static_cast<float>(kNear * kFar / (kNear - kFar));
-        // Clip w is -z in view space: what is visible lies at negative view z.
-        return Matrix4x4{{
-            xScale, 0, 0, 0,
-            0, yScale, 0, 0,
-            0, 0, depthScale, depthOffset,
-            0, 0, -1, 0,
-        }};
-    }();
-    return viewToScreen;
+    // Built anew on each call like the other two: the game keeps no matrix between draws.
+    constexpr float kHalfVerticalFieldOfView = 0.5235988f;
+    constexpr float kAspectRatio = 1.33f; // fixed, not taken from the window
+    constexpr double kNear = 0.1;
+    constexpr double kFar = 100.0;
+    const float yScale = 1.0f / std::tan(kHalfVerticalFieldOfView);
+    const float xScale = yScale / kAspectRatio;
+    constexpr float depthScale = static_cast<float>(kFar / (kNear - kFar));
+    constexpr float depthOffset = static_cast<float>(kNear * kFar / (kNear - kFar));
+    // Clip w is -z in view space: what is visible lies at negative view z.
+    return Matrix4x4{{
+        xScale, 0, 0, 0,
+        0, yScale, 0, 0,
+        0, 0, depthScale, depthOffset,
+        0, 0, -1, 0,
+    }};
 }

@@ -1,9 +1,13 @@
 """Movement and targeting in the real game under Wine, seen on screen."""
 
+import os
+import shutil
+import struct
+import tempfile
 import time
 import unittest
 
-from harness import Game
+from harness import Game, game_dir
 from scene_geometry import FIRST_TARGET, SECOND_TARGET, project, radius_on_screen
 
 
@@ -25,6 +29,47 @@ def green(r, g, b):
 
 def blue(r, g, b):
     return b > r + 30 and b > 60
+
+
+def wood(r, g, b):
+    return r > b + 40 and r > 60
+
+
+def deck_grey(r, g, b):
+    return max(r, g, b) - min(r, g, b) < 40 and min(r, g, b) > 50
+
+
+def disc(cx, cy, radius):
+    """The pixels whose centres lie inside the circle."""
+    return [(x, y) for y in range(int(cy - radius), int(cy + radius) + 1)
+            for x in range(int(cx - radius), int(cx + radius) + 1)
+            if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 < radius ** 2]
+
+
+def count(screen, pixels, wanted):
+    return sum(1 for x, y in pixels if wanted(*screen.pixel(x, y)))
+
+
+def differing(screen, other, pixels, tolerance=24):
+    return sum(1 for x, y in pixels
+               if max(abs(p - q) for p, q in zip(screen.pixel(x, y), other.pixel(x, y))) > tolerance)
+
+
+def first_frame_without_the_spheres():
+    """The first frame of a run whose sphere mesh is one triangle of no area: both targets are gone,
+    everything else is drawn as the game draws it."""
+    folder = tempfile.mkdtemp(prefix="orn5518-no-spheres-")
+    try:
+        data = os.path.join(folder, "data")
+        shutil.copytree(os.path.join(game_dir(), "data"), data)
+        vertex = struct.pack("<fffIff", 0, 0, 0, 0xFFFFFFFF, 0, 0)  # position, colour, texture coordinates
+        with open(os.path.join(data, "sphere.mesh"), "wb") as f:
+            f.write(struct.pack("<I", 3) + vertex * 3 + struct.pack("<IIII", 1, 0, 0, 0))
+        with Game(data_dir=data) as game:
+            game.wait_for_first_frames()
+            return game.screenshot()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 WHOLE = (0, 0, 800, 600)
@@ -86,6 +131,14 @@ class GameplayTests(unittest.TestCase):
             time.sleep(1.0)
             later = game.screenshot()
             self.assertEqual(after.differs(later, *target), 0)
+        # Faded away, the sphere shows what stands behind it, the stand's ring and the deck, as a
+        # frame drawn without the spheres shows them; a sphere gone black would hide them.
+        behind = first_frame_without_the_spheres()
+        inside = disc(cx, cy, 0.9 * r)  # clear of the rim's partly covered pixels
+        self.assertGreater(count(behind, inside, wood), 300)
+        self.assertGreater(count(behind, inside, deck_grey), 100)
+        self.assertGreater(differing(before, behind, inside), len(inside) / 2)  # the sphere hid them
+        self.assertLessEqual(differing(after, behind, inside), len(inside) // 100)
 
     def test_escape_and_its_question_work_while_a_key_is_held(self):
         with Game() as game:

@@ -12,6 +12,10 @@ def is_black(color):
     return max(color) < 12
 
 
+def is_blue(r, g, b):
+    return b > r + 30 and b > 60
+
+
 class SceneTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -30,8 +34,19 @@ class SceneTests(unittest.TestCase):
 
     def test_first_target_is_a_blue_sphere_behind_the_crosshair(self):
         cx, cy = project(FIRST_TARGET)
-        self.assertAlmostEqual(cx, 400, delta=1)
         radius = radius_on_screen(FIRST_TARGET, TARGET_RADIUS)
+        # The blue disc on screen lies where the transforms put the sphere, as wide and as high as
+        # they make it (the crosshair covers only its middle).
+        reach = 1.5 * radius
+        blue = [(x, y) for y in range(int(cy - reach), int(cy + reach)) for x in range(int(cx - reach), int(cx + reach))
+                if is_blue(*self.first.pixel(x, y))]
+        self.assertGreater(len(blue), 1000)
+        left, right = min(x for x, _ in blue), max(x for x, _ in blue) + 1
+        top, bottom = min(y for _, y in blue), max(y for _, y in blue) + 1
+        self.assertAlmostEqual((left + right) / 2, cx, delta=1.5)
+        self.assertAlmostEqual((top + bottom) / 2, cy, delta=1.5)
+        self.assertAlmostEqual((right - left) / 2, radius, delta=1.5)
+        self.assertAlmostEqual((bottom - top) / 2, radius, delta=1.5)
         # Off the crosshair's ring and ticks, inside the sphere.
         r, g, b = self.first.mean(cx + 0.55 * radius, cy - 0.65 * radius, cx + 0.65 * radius, cy - 0.55 * radius)
         self.assertGreater(b, r + 30)

@@ -1,8 +1,11 @@
 // The process entry, the main window and the main loop on the stand-in platform.
+#include <algorithm>
+
 #include "GameTest.h"
 #include "application/MainLoop.h"
 #include "application/MainWindow.h"
 #include "graphics/GraphicsContext.h"
+#include "scene/FrameRenderer.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -276,6 +279,65 @@ TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
                                       "DispatchMessageA(hwnd#1, 258, 98)", "frame",
                                       "DispatchMessageA(hwnd#1, 258, 99)", "frame", "DispatchMessageA(hwnd#1, 16, 0)",
                                       "frame", "DispatchMessageA(null, 18, 0)"));
+}
+
+TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessage) {
+    StartOnGameContent();
+    MSG message = {};
+    RunPass(message); // the clock starts in the first pass; every later pass reads it once
+    standin::ClearCalls();
+    RenderFrame();
+    const std::vector<std::string> frame = standin::Calls();
+    ASSERT_GE(frame.size(), 4u);
+    EXPECT_EQ(frame.front(), "Clear(0, null, 3, 4278190080, 1, 0)");
+    EXPECT_EQ(frame.back(), "Present(null, null, null, null)");
+    EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](const std::string& call) {
+                  return call.starts_with("DrawIndexedPrimitive(");
+              }),
+              6);
+    for (const std::string& call : frame) {
+        EXPECT_FALSE(call.starts_with("GetAsyncKeyState") || call.starts_with("QueryPerformance") ||
+                     call.starts_with("PeekMessageA"))
+            << call;
+    }
+    for (WPARAM character : {'a', 'b'}) {
+        standin::PostMessageToQueue(mainWindow, WM_CHAR, character, 0);
+    }
+    standin::ClearCalls();
+
+    RunPass(message);
+
+    std::vector<std::string> expected = {
+        "QueryPerformanceCounter()",
+        // Movement: Left, Right, Up, Down, then A, D, S, W.
+        "GetAsyncKeyState(37)", "GetAsyncKeyState(39)", "GetAsyncKeyState(38)", "GetAsyncKeyState(40)",
+        "GetAsyncKeyState(65)", "GetAsyncKeyState(68)", "GetAsyncKeyState(83)", "GetAsyncKeyState(87)",
+        // Targeting: Space.
+        "GetAsyncKeyState(32)"};
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    // One message of the two waiting, through the window procedure's default handling.
+    expected.insert(expected.end(), {"PeekMessageA(null, 0, 0, 1)", "TranslateMessage(258, 97)",
+                                     "DispatchMessageA(hwnd#1, 258, 97)", "DefWindowProcA(hwnd#1, 258, 97, 0)"});
+    EXPECT_EQ(standin::Calls(), expected);
+}
+
+TEST_F(ApplicationTest, ShutDownReleasesTheGraphicsThenDestroysTheWindowThenUnregistersTheClass) {
+    UseGameContent();
+    QuitWithEscapeAfter(1);
+    EXPECT_EQ(RunWinMain(), 1);
+    const std::vector<std::string>& calls = standin::Calls();
+    const auto lastFrame = std::find(calls.rbegin(), calls.rend(), "Present(null, null, null, null)");
+    ASSERT_NE(lastFrame, calls.rend());
+    std::vector<std::string> afterTheLoop;
+    for (auto call = lastFrame.base(); call != calls.end(); ++call) {
+        if (call->starts_with("Release(Device") || call->starts_with("Release(Direct3D") ||
+            call->starts_with("DestroyWindow(") || call->starts_with("UnregisterClassA(")) {
+            afterTheLoop.push_back(*call);
+        }
+    }
+    EXPECT_THAT(afterTheLoop, ElementsAre("Release(Device#1)", "Release(Direct3D#1)", "DestroyWindow(hwnd#1)",
+                                          "UnregisterClassA(\"Vostrel's Main Window Class\", 0x400000)"));
+    EXPECT_EQ(calls.back(), "UnregisterClassA(\"Vostrel's Main Window Class\", 0x400000)");
 }
 
 TEST_F(ApplicationTest, PassesWithoutMessagesKeepRunningAndPeekWithoutFilter) {

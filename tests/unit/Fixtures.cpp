@@ -14,6 +14,12 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
+namespace {
+// The camera as the game creates it, taken when the test program starts, before any test can move
+// it: every test begins from the game's own start values, which the fixture does not repeat.
+const Camera cameraAsCreated = GetCamera();
+} // namespace
+
 void GameTest::SetUp() {
     standin::Reset();
     mainWindow = nullptr;
@@ -29,7 +35,7 @@ void GameTest::SetUp() {
         renderable = {};
     }
     sceneList = SceneList{};
-    GetCamera() = Camera{{1, 0, 0, 0}, {0, 0, 10}};
+    GetCamera() = cameraAsCreated;
     previousDirectory_ = std::filesystem::current_path();
     std::random_device random;
     scratch_ = std::filesystem::temp_directory_path() / ("orn5518-test-" + std::to_string(random()));

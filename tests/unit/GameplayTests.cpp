@@ -59,18 +59,50 @@ TEST_F(GameplayTest, OneSecondOfRightMovesTheFloorAloneBy2Point2) {
     EXPECT_EQ(Position(SecondTargetEntry).x, -4.5f);
 }
 
-TEST_F(GameplayTest, DMovesCameraCrosshairAndGunTogether) {
-    standin::SetKeyState(kKeyD, kDown);
+struct ViewKey {
+    const char* name;
+    int key;
+    float dx, dy; // world units per second
+};
+void PrintTo(const ViewKey& viewKey, std::ostream* out) { *out << viewKey.name; }
+
+class ViewKeyTest : public GameplayTest, public ::testing::WithParamInterface<ViewKey> {};
+
+TEST_P(ViewKeyTest, MovesCameraCrosshairAndGunTogether) {
+    const ViewKey& view = GetParam();
+    standin::SetKeyState(view.key, kDown);
     for (int pass = 0; pass < 4; ++pass) {
         Pass(0.25);
-        EXPECT_EQ(Position(CrosshairEntry).x, GetCamera().position.x);
-        EXPECT_EQ(Position(GunEntry).x, GetCamera().position.x);
-        EXPECT_EQ(Position(GunEntry).y - GetCamera().position.y, -2.2f);
+        // The crosshair and the gun keep their place in the view: the offsets they start with.
+        const Vector3 camera = GetCamera().position;
+        EXPECT_EQ(Position(CrosshairEntry).x - camera.x, 0.0f) << "pass " << pass;
+        EXPECT_EQ(Position(CrosshairEntry).y - camera.y, 0.0f) << "pass " << pass;
+        EXPECT_EQ(Position(GunEntry).x - camera.x, 0.0f) << "pass " << pass;
+        EXPECT_FLOAT_EQ(Position(GunEntry).y - camera.y, -2.2f) << "pass " << pass;
     }
-    EXPECT_EQ(GetCamera().position.x, 2.0f);
+    // One second held: each at its start-up place moved by the key's velocity, nothing along z.
+    EXPECT_FLOAT_EQ(GetCamera().position.x, view.dx);
+    EXPECT_FLOAT_EQ(GetCamera().position.y, view.dy);
     EXPECT_EQ(GetCamera().position.z, 10.0f);
+    EXPECT_FLOAT_EQ(Position(CrosshairEntry).x, view.dx);
+    EXPECT_FLOAT_EQ(Position(CrosshairEntry).y, view.dy);
     EXPECT_EQ(Position(CrosshairEntry).z, 6.0f);
+    EXPECT_FLOAT_EQ(Position(GunEntry).x, view.dx);
+    EXPECT_FLOAT_EQ(Position(GunEntry).y, -2.2f + view.dy);
+    EXPECT_EQ(Position(GunEntry).z, 0.0f);
+    // The rest of the scene stays where it is.
+    EXPECT_EQ(Position(FloorEntry).x, 0.0f);
+    EXPECT_EQ(Position(FloorEntry).y, -2.0f);
+    EXPECT_EQ(Position(FirstTargetEntry).x, 0.0f);
+    EXPECT_EQ(Position(FirstTargetEntry).y, 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachViewKey, ViewKeyTest,
+                         ::testing::Values(ViewKey{"WSlidesTheViewUp", kKeyW, 0, 1},
+                                           ViewKey{"ASlidesTheViewLeft", kKeyA, -2, 0},
+                                           ViewKey{"SSlidesTheViewDown", kKeyS, 0, -1},
+                                           ViewKey{"DSlidesTheViewRight", kKeyD, 2, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GameplayTest, KeysMoveAtTheirOwnSpeedsAndOppositeKeysCancel) {
     struct Case {

@@ -98,6 +98,8 @@ TEST(TransformTest, TheProjectionHasExactlyItsFiveElements) {
     ExpectNear(p, expected, 0);
     EXPECT_NEAR(p.m[5], 1.7320509f, 1e-6f);
     EXPECT_NEAR(p.m[0], 1.3022939f, 1e-6f);
+    EXPECT_EQ(p.m[10], -1.001001f);
+    EXPECT_EQ(p.m[11], -0.1001001f);
     EXPECT_EQ(p.m[15], 0.0f);
 }
 
@@ -113,6 +115,13 @@ TEST(TransformTest, DepthRunsFromZeroAtTheNearPlaneToOneAtTheFar) {
 TEST_F(GameTest, TheCameraStartsTenUnitsBackLookingDownMinusZ) {
     Camera& camera = GetCamera();
     EXPECT_EQ(&camera, &GetCamera());
+    EXPECT_EQ(camera.orientation.w, 1.0f);
+    EXPECT_EQ(camera.orientation.x, 0.0f);
+    EXPECT_EQ(camera.orientation.y, 0.0f);
+    EXPECT_EQ(camera.orientation.z, 0.0f);
+    EXPECT_EQ(camera.position.x, 0.0f);
+    EXPECT_EQ(camera.position.y, 0.0f);
+    EXPECT_EQ(camera.position.z, 10.0f);
     Matrix4x4 view = CreateWorldToViewTransform(camera.orientation, camera.position);
     Matrix4x4 expected = Identity();
     expected.m[11] = -10;
