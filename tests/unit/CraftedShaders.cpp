@@ -30,6 +30,7 @@ std::vector<std::byte> ShaderParts::Bytes() const {
     for (std::uint32_t word : table) AppendUint32(bytes, word);
     for (std::uint32_t word : body) AppendUint32(bytes, word);
     AppendUint32(bytes, kEnd);
+    bytes.shrink_to_fit(); // the platform is handed these bytes alone: nothing spare beyond their end
     return bytes;
 }
 
@@ -39,6 +40,7 @@ std::vector<std::byte> ShaderParts::BytesTableAfterBody() const {
     for (std::uint32_t word : body) AppendUint32(bytes, word);
     for (std::uint32_t word : table) AppendUint32(bytes, word);
     AppendUint32(bytes, kEnd);
+    bytes.shrink_to_fit();
     return bytes;
 }
 
