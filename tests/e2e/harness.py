@@ -1,6 +1,7 @@
 """Runs the real game (the windows build) under Wine in its own Xvfb display and Wine prefix,
 drives it with xdotool, reads its screen with ImageMagick, and stops exactly what it started."""
 
+import atexit
 import os
 import re
 import shutil
@@ -13,6 +14,8 @@ TITLE = "Vostrel's ORN5518 Game"
 CLIENT_WIDTH, CLIENT_HEIGHT = 800, 600
 # Wine draws a 2-pixel client edge inside the X window it makes for the main window.
 CLIENT_EDGE = 2
+# Wine's frame-rate trace (+fps): "... @ approx 161.52fps", every 1.5 s of presents.
+FPS_LINE = re.compile(r"@ approx ([0-9.]+)fps")
 
 
 def build_dir():
@@ -54,44 +57,37 @@ class Screen:
         return changed
 
 
-class Game:
-    """One run of the game. Use as a context manager; everything it started is stopped at the end."""
+class Platform:
+    """One virtual display and one running Wine server in one prefix, started once and shared by
+    every run of the game in a test program: a run then costs only the game's own start. Stopped by
+    the process ids it started when the program ends, whether its tests passed or not."""
 
-    def __init__(self, data_dir=None, executable=None, wine_debug="-all,+debugstr"):
-        self.data_dir = data_dir  # a replacement data/ folder for broken-content runs
-        self.executable = executable or os.path.join(game_dir(), "ORN5518.exe")
-        self.wine_debug = wine_debug  # OutputDebugStringA texts by default; measurements ask for more
-        self.xvfb = None
-        self.process = None
-        self.work_dir = None
+    _shared = None
+
+    def __init__(self, prefix):
+        self.prefix = prefix
         self.display = None
-        self.prefix = os.path.join(build_dir(), "wineprefix")
-        self.debug_output = ""
-        self.recorded_code = None
-        self.boxes_answered = 0  # by settle()
+        self.xvfb = None
+        self.server = None
 
-    # -- life cycle -------------------------------------------------------------------------
-    def __enter__(self):
-        self._start_display()
-        self._ensure_prefix()
-        self._start_game()
-        return self
+    @classmethod
+    def shared(cls):
+        if cls._shared is None:
+            cls._shared = Platform(os.path.join(build_dir(), "wineprefix")).start()
+            atexit.register(cls._shared.stop)
+        return cls._shared
 
-    def __exit__(self, *error):
-        self.stop()
-        return False
-
-    def env(self):
+    def env(self, wine_debug="-all"):
         env = dict(os.environ)
         env.update({
             "DISPLAY": self.display,
             "WINEPREFIX": self.prefix,
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            "WINEDEBUG": self.wine_debug,
+            "WINEDEBUG": wine_debug,
         })
         return env
 
-    def _start_display(self):
+    def start(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -102,46 +98,113 @@ class Game:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+        if not os.path.exists(os.path.join(self.prefix, "system.reg")):
+            subprocess.run(["wineboot", "-i"], env=self.env(), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=300, check=False)
+            subprocess.run(["wineserver", "-w"], env=self.env(), timeout=120, check=False)
+        # In the foreground (-f), so its process id is ours; persistent (-p), so it outlives each run.
+        self.server = subprocess.Popen(["wineserver", "-f", "-p"], env=self.env(), stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        # Wine's own services start with the first program and stay with the server.
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env(), stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=False)
+        return self
 
-    def _ensure_prefix(self):
-        if os.path.exists(os.path.join(self.prefix, "system.reg")):
-            return
-        subprocess.run(["wineboot", "-i"], env=self.env(), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
-        subprocess.run(["wineserver", "-w"], env=self.env(), timeout=120, check=False)
+    def stop(self):
+        if self.server is not None:
+            subprocess.run(["wineserver", "-k"], env=self.env(), timeout=60, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                self.server.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait(timeout=30)
+            self.server = None
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            self.xvfb.wait(timeout=30)
+        self.xvfb = None
+
+
+class Game:
+    """One run of the game on the shared platform (or on `platform`). Use as a context manager:
+    the run's processes are stopped by their ids at the end."""
+
+    def __init__(self, data_dir=None, executable=None, wine_debug="-all,+debugstr", platform=None, work_dir=None):
+        self.data_dir = data_dir  # a replacement data/ folder for broken-content runs
+        self.executable = executable or os.path.join(game_dir(), "ORN5518.exe")
+        # OutputDebugStringA texts, and Wine's frame-rate line: the sign that frames are presented.
+        self.wine_debug = wine_debug if "+fps" in wine_debug else wine_debug + ",+fps"
+        self.platform = platform
+        self.prepared_dir = work_dir  # a folder that already holds the program and its data/
+        self.process = None
+        self.work_dir = None
+        self.debug_output = ""
+        self.recorded_code = None
+        self.boxes_answered = 0  # by settle()
+
+    # -- life cycle -------------------------------------------------------------------------
+    def __enter__(self):
+        if self.platform is None:
+            self.platform = Platform.shared()
+        self.display = self.platform.display
+        self._start_game()
+        return self
+
+    def __exit__(self, *error):
+        self.stop()
+        return False
+
+    def env(self):
+        return self.platform.env(self.wine_debug)
 
     def _start_game(self):
-        self.work_dir = tempfile.mkdtemp(prefix="orn5518-e2e-")
-        shutil.copy(self.executable, self.work_dir)
+        if self.prepared_dir:
+            self.work_dir = tempfile.mkdtemp(prefix="orn5518-e2e-")
+            run_dir = self.prepared_dir
+        else:
+            self.work_dir = run_dir = tempfile.mkdtemp(prefix="orn5518-e2e-")
+            shutil.copy(self.executable, run_dir)
+            shutil.copytree(self.data_dir or os.path.join(game_dir(), "data"), os.path.join(run_dir, "data"))
         shutil.copy(os.path.join(build_dir(), "tests", "e2e", "report_exit.exe"), self.work_dir)
         self.code_path = os.path.join(self.work_dir, "exit-code.txt")
-        shutil.copytree(self.data_dir or os.path.join(game_dir(), "data"), os.path.join(self.work_dir, "data"))
         self.stderr_path = os.path.join(self.work_dir, "wine-stderr.txt")
         self.stderr_file = open(self.stderr_path, "wb")
-        command = ["wine", "report_exit.exe", os.path.basename(self.executable), "exit-code.txt"]
-        self.process = subprocess.Popen(command, cwd=self.work_dir, env=self.env(), stdin=subprocess.DEVNULL,
+        # The launcher is a Windows program: it takes the code file's path as Wine's Z: drive names it.
+        command = ["wine", os.path.join(self.work_dir, "report_exit.exe"), os.path.basename(self.executable),
+                   "Z:" + self.code_path.replace("/", "\\")]
+        self.process = subprocess.Popen(command, cwd=run_dir, env=self.env(), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr_file, start_new_session=True)
 
     def stop(self):
         if self.process and self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait(timeout=30)
-        if self.display:
-            # -k only asks: wait for the server to be gone, or the next run meets a dying one.
-            for command in (["wineserver", "-k"], ["wineserver", "-w"]):
-                subprocess.run(command, env=self.env(), timeout=60, check=False,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if self.xvfb and self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            self.xvfb.wait(timeout=30)
+        if self.process:
+            # The server tidies a killed program's windows away: the next run must not find them.
+            self._wait_until(lambda: not self.find_windows(TITLE) and not self.find_windows("Error"), 20,
+                             "the game's windows to go")
         if self.work_dir:
             self.stderr_file.close()
-            with open(self.stderr_path, "rb") as f:
-                self.debug_output = f.read().decode("latin-1")
+            self.debug_output = self.output()
             if os.path.exists(self.code_path):
                 self._read_recorded_code()
             shutil.rmtree(self.work_dir, ignore_errors=True)
             self.work_dir = None
+
+    def output(self):
+        """What Wine has written for the run so far: debug texts and frame-rate lines."""
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode("latin-1")
+
+    def _wait_until(self, condition, timeout, what, interval=0.1):
+        deadline = time.time() + timeout
+        while True:
+            if condition():
+                return
+            if time.time() > deadline:
+                raise AssertionError("waited %s s for %s" % (timeout, what))
+            time.sleep(interval)
 
     # -- windows ----------------------------------------------------------------------------
     def run(self, *command, check=True):
@@ -177,9 +240,23 @@ class Game:
     def main_window(self):
         return self.wait_for_window(TITLE)
 
-    def wait_for_first_frames(self, seconds=3):
+    def frame_reports(self):
+        """How many times Wine has reported the frame rate so far: once in every 1.5 s of presents."""
+        return len(FPS_LINE.findall(self.output()))
+
+    def wait_for_frames(self, reports=1, timeout=60):
+        """Waits until Wine has reported the frame rate `reports` more times: start-up is over (every
+        failure box comes before the first Present) and frames are being presented."""
+        wanted = self.frame_reports() + reports
+        def presenting():
+            if self.process.poll() is not None:
+                raise AssertionError("the game ended (code %s) before presenting frames" % self.exit_code())
+            return self.frame_reports() >= wanted
+        self._wait_until(presenting, timeout, "frames to be presented")
+
+    def wait_for_first_frames(self):
         window = self.main_window()
-        time.sleep(seconds)
+        self.wait_for_frames()
         return window
 
     # -- input ------------------------------------------------------------------------------
@@ -200,16 +277,16 @@ class Game:
         """Presses `key` in the box titled `title`: Return for its default button, alt+n for No
         (Wine's box takes the underlined letter with Alt only)."""
         box = self.wait_for_window(title, timeout)
-        # Under Wine the first key after the box appears can be lost: press until it goes.
-        for attempt in range(6):
-            time.sleep(0.5)
-            if box not in self.find_windows(title):
-                return
+        gone = lambda: box not in self.find_windows(title)
+        # Under Wine a key pressed as the box appears can be lost: press again until it goes.
+        for attempt in range(10):
             self.focus(box, check=False)
             self.run("xdotool", "key", key)
-            time.sleep(1.0)
-            if box not in self.find_windows(title):
+            try:
+                self._wait_until(gone, 1.5, "the box to go")
                 return
+            except AssertionError:
+                pass
         raise AssertionError("the box %r did not take %s" % (title, key))
 
     # -- screen -----------------------------------------------------------------------------
@@ -226,27 +303,21 @@ class Game:
         return Screen(rgb)
 
     # -- the end ----------------------------------------------------------------------------
-    def settle(self, box_title="Error", quiet_seconds=3.0, timeout=120):
-        """Dismisses every box titled `box_title` as it comes, until the game has ended or has run
-        `quiet_seconds` with none open. Returns "ended" or "running"."""
+    def settle(self, box_title="Error", timeout=120):
+        """Dismisses every box titled `box_title` as it comes, until the game has ended or presents
+        frames (failure boxes come only during start-up). Returns "ended" or "running"."""
         deadline = time.time() + timeout
-        quiet_since = time.time()
         while time.time() < deadline:
             if self.process.poll() is not None:
                 return "ended"
-            crashed = [w for w in self.find_windows(".*Program Error.*")]
-            if crashed:
+            if self.find_windows(".*Program Error.*"):
                 raise AssertionError("Wine's crash dialog appeared")
-            boxes = self.find_windows(box_title)
-            if boxes:
+            if self.find_windows(box_title):
                 self.answer_box(box_title, "Return")
                 self.boxes_answered += 1
-                quiet_since = time.time()
-            elif not self.find_windows(TITLE):
-                quiet_since = time.time()  # the quiet that counts starts with the window
-            elif time.time() - quiet_since > quiet_seconds:
+            elif self.frame_reports() > 0:
                 return "running"
-            time.sleep(0.3)
+            time.sleep(0.1)
         raise AssertionError("the game neither ended nor settled within %s s" % timeout)
 
     def wait_for_exit(self, timeout=60):

@@ -1,7 +1,6 @@
 """The first frames of the real game show the scene where the transforms put it."""
 
 import os
-import time
 import unittest
 
 from harness import Game, build_dir
@@ -22,7 +21,7 @@ class SceneTests(unittest.TestCase):
         with Game() as game:
             game.wait_for_first_frames()
             cls.first = game.screenshot(os.path.join(build_dir(), "screenshot.png"))
-            time.sleep(1)
+            game.wait_for_frames()
             cls.second = game.screenshot()
 
     def test_crosshair_is_green_and_centred(self):

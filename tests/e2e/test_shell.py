@@ -1,6 +1,5 @@
 """The window, the quit question and the exit codes of the real game under Wine."""
 
-import time
 import unittest
 
 from harness import Game, CLIENT_EDGE, CLIENT_WIDTH, CLIENT_HEIGHT
@@ -21,7 +20,7 @@ class ShellTests(unittest.TestCase):
             window = game.wait_for_first_frames()
             game.key(window, "Escape")
             game.answer_box("Exit Program?", "alt+n")
-            time.sleep(1.5)
+            game.wait_for_frames()  # frames go on being presented after No
             self.assertIsNone(game.process.poll(), "the game ended after No")
             self.assertEqual(game.find_windows("Exit Program?"), [])
             game.key(window, "Escape")

@@ -58,8 +58,7 @@ def frames_per_second(executable, seconds):
     """The frame rate Wine reports over `seconds` of running, the first report (start-up) dropped,
     and the processor milliseconds per frame that each group of the program's threads used."""
     with Game(executable=executable, wine_debug="-all,+fps") as game:
-        window = game.main_window()
-        time.sleep(2)
+        window = game.wait_for_first_frames()
         pid = find_process(executable)
         before = thread_times(pid)
         time.sleep(seconds)
@@ -79,8 +78,7 @@ def start_up(executable):
     """Seconds from the process's first trace line to device creation, to the first data/ file
     opened and to the first Present, all on Wine's clock."""
     with Game(executable=executable, wine_debug="-all,+timestamp,+pid,+file,+d3d9") as game:
-        game.main_window()
-        time.sleep(3)
+        game.wait_for_first_frames()
         game.stop()
         lines = [TRACE_LINE.match(line) for line in game.debug_output.splitlines()]
     lines = [m for m in lines if m]
