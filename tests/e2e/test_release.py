@@ -10,6 +10,7 @@ import unittest
 import zipfile
 
 from harness import Game, Platform, build_dir
+from scene_geometry import FIRST_TARGET, TARGET_RADIUS, project, radius_on_screen
 
 
 def version():
@@ -51,10 +52,12 @@ class ReleaseTests(unittest.TestCase):
                 screen = game.screenshot()
                 green = sum(1 for y in range(260, 340) for x in range(360, 440)
                             if (lambda r, g, b: g > r + 60 and g > b + 60)(*screen.pixel(x, y)))
-                blue = sum(1 for y in range(200, 300) for x in range(350, 450)
+                cx, cy = project(FIRST_TARGET)
+                r = radius_on_screen(FIRST_TARGET, TARGET_RADIUS)
+                blue = sum(1 for y in range(int(cy - r), int(cy + r)) for x in range(int(cx - r), int(cx + r))
                            if (lambda r, g, b: b > r + 30 and b > 60)(*screen.pixel(x, y)))
                 self.assertGreater(green, 150, "the crosshair")
-                self.assertGreater(blue, 1000, "the first target")
+                self.assertGreater(blue, r * r, "the first target")
                 game.key(window, "Escape")
                 game.answer_box("Exit Program?", "Return")
                 self.assertEqual(game.wait_for_exit(), 1)
