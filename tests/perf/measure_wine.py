@@ -1,6 +1,7 @@
-"""Measures the real game under Wine beside the floor (a program that only clears and presents in the
-same window on the same device): frames per second from Wine's own frame-rate trace, and the time
-from the start of the game's process to its first Present, with the share spent loading content.
+"""Measures the real game under Wine beside two floors on the same window and device: a program that
+only clears and presents, and one that draws the game's own scene with everything prepared before its
+loop. Frames per second from Wine's own frame-rate trace and processor time per frame by thread, and
+the time from the start of the game's process to its first Present, with the share spent loading.
 
     GAME_BUILD_DIR=build/windows python3 tests/perf/measure_wine.py [--seconds N] [--runs N]
 """
@@ -106,20 +107,30 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seconds", type=float, default=12, help="how long each program runs for its frame rate")
     parser.add_argument("--runs", type=int, default=3, help="start-up runs, the median reported")
+    parser.add_argument("--rounds", type=int, default=3, help="rounds of the three programs' frame rates")
     arguments = parser.parse_args()
     os.environ.setdefault("GAME_BUILD_DIR", os.path.join(os.getcwd(), "build", "windows"))
     game = os.path.join(build_dir(), "game", "ORN5518.exe")
     floor = os.path.join(build_dir(), "perf", "clear_present_floor.exe")
+    bare = os.path.join(build_dir(), "perf", "bare_scene_floor.exe")
 
-    floor_fps, floor_reports, floor_threads = frames_per_second(floor, arguments.seconds)
-    game_fps, game_reports, game_threads = frames_per_second(game, arguments.seconds)
-    print("frames per second   floor %.1f (%d reports)   game %.1f (%d reports)   game / floor %.3f"
-          % (floor_fps, floor_reports, game_fps, game_reports, game_fps / floor_fps))
-    print("frame time          floor %.3f ms   game %.3f ms   difference %.3f ms"
-          % (1000 / floor_fps, 1000 / game_fps, 1000 / game_fps - 1000 / floor_fps))
+    # Interleaved, so a machine that drifts between a fast and a slow state drifts for all three.
+    measured = {name: [] for name in ("floor", "bare", "game")}
+    for _ in range(arguments.rounds):
+        for name, executable in (("floor", floor), ("bare", bare), ("game", game)):
+            measured[name].append(frames_per_second(executable, arguments.seconds))
+    fps = {name: statistics.median(m[0] for m in runs) for name, runs in measured.items()}
+    threads = {name: {group: statistics.median(m[2][group] for m in runs) for group in runs[0][2]}
+               for name, runs in measured.items()}
+    print("frames per second (median of %d rounds)   clear-and-present floor %.1f   bare scene %.1f   game %.1f"
+          % (arguments.rounds, fps["floor"], fps["bare"], fps["game"]))
+    print("game / bare scene %.3f   game / clear-and-present floor %.3f   bare scene / clear-and-present %.3f"
+          % (fps["game"] / fps["bare"], fps["game"] / fps["floor"], fps["bare"] / fps["floor"]))
+    print("frame time          floor %.3f ms   bare scene %.3f ms   game %.3f ms"
+          % (1000 / fps["floor"], 1000 / fps["bare"], 1000 / fps["game"]))
     for group in ("main", "wined3d_cs", "llvmpipe", "other"):
-        print("processor per frame %-10s  floor %.3f ms   game %.3f ms"
-              % (group, floor_threads[group], game_threads[group]))
+        print("processor per frame %-10s  floor %.3f ms   bare scene %.3f ms   game %.3f ms"
+              % (group, threads["floor"][group], threads["bare"][group], threads["game"][group]))
 
     runs = [start_up(game) for _ in range(arguments.runs)]
     median = lambda key: statistics.median(r[key] for r in runs)
