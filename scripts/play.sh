@@ -12,6 +12,15 @@ export WINEPREFIX="$PWD/build/windows/wineprefix"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG="${WINEDEBUG:--all}"
 xvfb_pid=""
+# The virtual display this script started goes with it, however the script ends (Ctrl+C included).
+stop_display() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap stop_display EXIT
+trap 'exit 130' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb :77 -screen 0 1024x768x24 -nolisten tcp &
   xvfb_pid=$!
@@ -26,7 +35,6 @@ cd build/windows/game
 rm -f ../exit-code.txt
 wine ../tests/e2e/report_exit.exe ORN5518.exe ../exit-code.txt || true
 wineserver -w
-[ -n "$xvfb_pid" ] && kill "$xvfb_pid"
 if [ ! -f ../exit-code.txt ]; then
   echo "The game's exit code was not recorded."
   exit 1
