@@ -10,6 +10,7 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/Transform.h"
+#include "tests/perf/FloorLoop.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         draws.push_back({&renderable, StatesOf(renderable.material),
                          D3DXMATRIX(CreateLocalToWorldTransform(renderable.orientation, renderable.position).m)});
     }
-    IDirect3DDevice9* device = graphicsContext.device;
-    MSG message = {};
-    do {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
+    return RunFloorLoop(instance, [&draws, &worldToView, &viewToScreen](IDirect3DDevice9* device) {
         for (const PreparedDraw& draw : draws) {
             const Material& material = draw.renderable->material;
             const Mesh& mesh = draw.renderable->mesh;
@@ -88,15 +85,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
             device->SetIndices(mesh.indexBuffer);
             device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, mesh.vertexCount, 0, mesh.triangleCount);
         }
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == TRUE) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    } while (message.message != WM_QUIT);
-    ShutDownGraphics();
-    DestroyMainWindow();
-    UnregisterMainWindowClass(instance);
-    return static_cast<int>(message.wParam);
+    });
 }

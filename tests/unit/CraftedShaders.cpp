@@ -24,25 +24,19 @@ ShaderParts Changed(void (*change)(ShaderParts&)) {
 
 } // namespace
 
-std::vector<std::byte> ShaderParts::Bytes() const {
+std::vector<std::byte> ShaderParts::Bytes(bool tableAfterBody) const {
     std::vector<std::byte> bytes;
     AppendUint32(bytes, version);
-    for (std::uint32_t word : table) AppendUint32(bytes, word);
-    for (std::uint32_t word : body) AppendUint32(bytes, word);
+    const std::vector<std::uint32_t>& first = tableAfterBody ? body : table;
+    const std::vector<std::uint32_t>& second = tableAfterBody ? table : body;
+    for (std::uint32_t word : first) AppendUint32(bytes, word);
+    for (std::uint32_t word : second) AppendUint32(bytes, word);
     AppendUint32(bytes, kEnd);
     bytes.shrink_to_fit(); // the platform is handed these bytes alone: nothing spare beyond their end
     return bytes;
 }
 
-std::vector<std::byte> ShaderParts::BytesTableAfterBody() const {
-    std::vector<std::byte> bytes;
-    AppendUint32(bytes, version);
-    for (std::uint32_t word : body) AppendUint32(bytes, word);
-    for (std::uint32_t word : table) AppendUint32(bytes, word);
-    AppendUint32(bytes, kEnd);
-    bytes.shrink_to_fit();
-    return bytes;
-}
+std::vector<std::byte> ShaderParts::BytesTableAfterBody() const { return Bytes(true); }
 
 ShaderParts TransformVertexShader() {
     std::vector<std::byte> bytes = VertexShaderFile();
