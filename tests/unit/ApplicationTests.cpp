@@ -97,6 +97,7 @@ struct StartUpFailure {
     const char* prefix;
     const char* caption;
 };
+void PrintTo(const StartUpFailure& failure, std::ostream* out) { *out << failure.failingCall << " fails"; }
 
 class StartUpFailureTest : public ApplicationTest, public ::testing::WithParamInterface<StartUpFailure> {};
 
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpFailure{"CreateWindowExA", "Windows failed to create the main window: ", "No Main Window"},
         StartUpFailure{"GetWindowRect", "Windows failed to get the coordinates of the main window: ", nullptr},
         StartUpFailure{"GetClientRect", "Windows failed to get the dimensions of the main window's client area: ", nullptr},
-        StartUpFailure{"MoveWindow", "Windows failed to resize the main window: ", nullptr}));
+        StartUpFailure{"MoveWindow", "Windows failed to resize the main window: ", nullptr}),
+    [](const auto& testCase) { return std::string(testCase.param.failingCall); });
 
 TEST_F(ApplicationTest, SizingFailureDestroysTheWindowAndReportsAFailedCleanUpToo) {
     standin::FailCall("MoveWindow", 1, 0, kAccessDenied);
@@ -225,6 +227,7 @@ struct EndOfRunFailure {
     const char* prefix;
     const char* caption;
 };
+void PrintTo(const EndOfRunFailure& failure, std::ostream* out) { *out << failure.failingCall << " fails"; }
 
 class EndOfRunFailureTest : public ApplicationTest, public ::testing::WithParamInterface<EndOfRunFailure> {};
 
@@ -245,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndOfRunFailure{"DestroyWindow", "Windows failed to destroy the main window: ",
                                       "Couldn't Destroy Main Window"},
                       EndOfRunFailure{"UnregisterClassA", "Windows failed to unregister the main window's class: ",
-                                      "Couldn't Unregister Main Window Class"}));
+                                      "Couldn't Unregister Main Window Class"}),
+    [](const auto& testCase) { return std::string(testCase.param.failingCall); });
 
 TEST_F(ApplicationTest, AWindowThatWasNotDestroyedKeepsItsClassRegistered) {
     UseGameContent();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct CraftedShader {
     std::string name;
     std::vector<std::byte> bytes;
 };
+inline void PrintTo(const CraftedShader& shader, std::ostream* out) { *out << shader.name; }
 
 // Each verdict's cases: bytes neither the device nor D3DX may be given; bytes the device may take
 // but whose constant table D3DX would read outside of; and unusual bytes both read safely.

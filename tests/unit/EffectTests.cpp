@@ -49,9 +49,13 @@ TEST_F(EffectTest, LoadsTheFragmentShaderFirstThenTheVertexShaderWithItsHandles)
 }
 
 struct FlagCase {
+    const char* name;
     std::uint8_t flags;
     std::vector<std::string> states;
 };
+void PrintTo(const FlagCase& flagCase, std::ostream* out) {
+    *out << flagCase.name << " (flag byte " << int{flagCase.flags} << ")";
+}
 
 class BindEffectTest : public EffectTest, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -68,14 +72,17 @@ TEST_P(BindEffectTest, SetsBothShadersAndExactlyTheStatesOfItsFlags) {
 INSTANTIATE_TEST_SUITE_P(
     FlagBytes, BindEffectTest,
     ::testing::Values(
-        FlagCase{0, {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
-        FlagCase{15,
+        FlagCase{"NoFlags", 0,
+                 {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
+        FlagCase{"AllFourFlags", 15,
                  {"SetRenderState(27, 1)", "SetRenderState(19, 5)", "SetRenderState(20, 6)", "SetRenderState(7, 1)",
                   "SetRenderState(23, 4)", "SetRenderState(14, 1)", "SetRenderState(22, 3)"}},
-        FlagCase{240, {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
-        FlagCase{5,
+        FlagCase{"OnlyBitsAboveTheFour", 240,
+                 {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
+        FlagCase{"BlendingAndDepthWriting", 5,
                  {"SetRenderState(27, 1)", "SetRenderState(19, 5)", "SetRenderState(20, 6)", "SetRenderState(7, 0)",
-                  "SetRenderState(14, 1)", "SetRenderState(22, 1)"}}));
+                  "SetRenderState(14, 1)", "SetRenderState(22, 1)"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(EffectTest, StatesThatAClearBitDoesNotNameCarryOverFromTheLastBind) {
     Effect everything = {};

@@ -136,6 +136,7 @@ struct BrokenMaterial {
     const char* problem;
     bool effectLoaded;
 };
+void PrintTo(const BrokenMaterial& material, std::ostream* out) { *out << material.name; }
 
 class BrokenMaterialTest : public MaterialTest, public ::testing::WithParamInterface<BrokenMaterial> {};
 

@@ -84,12 +84,14 @@ TEST_F(MeshTest, OnlyPureSoftwareVertexProcessingAddsSoftwareUsage) {
 }
 
 struct FailingStep {
+    const char* name;
     const char* call;
     int skip; // successful calls of the same name first
     const char* message;
     bool vertexBufferKept;
     bool indexBufferFilled;
 };
+void PrintTo(const FailingStep& step, std::ostream* out) { *out << step.name; }
 
 class MeshStepFailureTest : public MeshTest, public ::testing::WithParamInterface<FailingStep> {};
 
@@ -107,14 +109,23 @@ TEST_P(MeshStepFailureTest, ReportsFailsTheLoadAndStillRunsTheIndexStep) {
 INSTANTIATE_TEST_SUITE_P(
     EachCall, MeshStepFailureTest,
     ::testing::Values(
-        FailingStep{"CreateVertexDeclaration", 0, "Direct3D failed to create a Direct3D9 vertex declaration", false, true},
-        FailingStep{"SetVertexDeclaration", 0, "Direct3D failed to set the vertex declaration", false, true},
-        FailingStep{"CreateVertexBuffer", 0, "Direct3D failed to create a vertex buffer", false, true},
-        FailingStep{"Lock", 0, "Direct3D failed to lock the vertex buffer", true, true},
-        FailingStep{"Unlock", 0, "Direct3D failed to unlock the vertex buffer", true, true},
-        FailingStep{"CreateIndexBuffer", 0, "Direct3D failed to create an index buffer", true, false},
-        FailingStep{"Lock", 1, "Direct3D failed to lock the index buffer", true, false},
-        FailingStep{"Unlock", 1, "Direct3D failed to unlock the index buffer", true, true}));
+        FailingStep{"CreateVertexDeclaration", "CreateVertexDeclaration", 0,
+                    "Direct3D failed to create a Direct3D9 vertex declaration", false, true},
+        FailingStep{"SetVertexDeclaration", "SetVertexDeclaration", 0,
+                    "Direct3D failed to set the vertex declaration", false, true},
+        FailingStep{"CreateVertexBuffer", "CreateVertexBuffer", 0,
+                    "Direct3D failed to create a vertex buffer", false, true},
+        FailingStep{"LockVertexBuffer", "Lock", 0,
+                    "Direct3D failed to lock the vertex buffer", true, true},
+        FailingStep{"UnlockVertexBuffer", "Unlock", 0,
+                    "Direct3D failed to unlock the vertex buffer", true, true},
+        FailingStep{"CreateIndexBuffer", "CreateIndexBuffer", 0,
+                    "Direct3D failed to create an index buffer", true, false},
+        FailingStep{"LockIndexBuffer", "Lock", 1,
+                    "Direct3D failed to lock the index buffer", true, false},
+        FailingStep{"UnlockIndexBuffer", "Unlock", 1,
+                    "Direct3D failed to unlock the index buffer", true, true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MeshTest, UnreadableCreationParametersAreReportedByBothSteps) {
     WriteFile("data/triangle.mesh", MeshFile(kTriangle, {0, 1, 2}));
@@ -139,6 +150,7 @@ struct BrokenMesh {
     std::vector<std::byte> bytes;
     const char* problem;
 };
+void PrintTo(const BrokenMesh& mesh, std::ostream* out) { *out << mesh.name; }
 
 class BrokenMeshTest : public MeshTest, public ::testing::WithParamInterface<BrokenMesh> {};
 
