@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -40,12 +41,11 @@ inline std::string FormatArgument(float value) {
     return text;
 }
 inline std::string FormatArgument(bool value) { return value ? "true" : "false"; }
+// Plain numbers: counts, sizes, offsets, ids. An enum has its own overload below, with its names.
 template <typename T>
-    requires(std::is_integral_v<T> || std::is_enum_v<T>)
+    requires std::is_integral_v<T>
 std::string FormatArgument(T value) {
-    if constexpr (std::is_enum_v<T>) {
-        return std::to_string(static_cast<long long>(value));
-    } else if constexpr (std::is_signed_v<T>) {
+    if constexpr (std::is_signed_v<T>) {
         return std::to_string(static_cast<long long>(value));
     } else {
         return std::to_string(static_cast<unsigned long long>(value));
@@ -57,6 +57,85 @@ struct FloatList {
     std::size_t count;
 };
 std::string FormatArgument(const FloatList& list);
+
+// The platform's names for the values the game passes, so that the log reads as the game's code
+// does: "SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL)". A value without a name prints as its
+// number, so a wrong value still shows. The tables are in ArgumentNames.cpp.
+struct ValueName {
+    long long value;
+    const char* name;
+};
+using NameTable = std::span<const ValueName>;
+
+std::string NameOrNumber(long long value, NameTable names);
+std::string FlagNames(DWORD bits, NameTable names); // "A|B", unnamed bits in hex, "0" for none
+
+// A value that is a plain integer at the call site but one of a set the platform names:
+// Named<ShowCommandNames>{showCommand}.
+template <typename Names>
+struct Named {
+    long long value;
+};
+template <typename Names>
+std::string FormatArgument(Named<Names> named) {
+    return NameOrNumber(named.value, Names::table);
+}
+
+// A word of flags that is a plain integer at the call site: Flags<ClearFlagNames>{flags}. The
+// table's order is the order the names print in; a name for several bits comes before its parts.
+template <typename Names>
+struct Flags {
+    DWORD bits;
+};
+template <typename Names>
+std::string FormatArgument(Flags<Names> flags) {
+    return FlagNames(flags.bits, Names::table);
+}
+
+struct BooleanNames { static const NameTable table; };            // TRUE, FALSE
+struct SdkVersionNames { static const NameTable table; };         // D3D_SDK_VERSION
+struct AdapterNames { static const NameTable table; };            // D3DADAPTER_DEFAULT
+struct BehaviorFlagNames { static const NameTable table; };       // D3DCREATE_...
+struct PresentIntervalNames { static const NameTable table; };    // D3DPRESENT_INTERVAL_...
+struct UsageNames { static const NameTable table; };              // D3DUSAGE_...
+struct ClearFlagNames { static const NameTable table; };          // D3DCLEAR_...
+struct TextureSizeNames { static const NameTable table; };        // D3DX_DEFAULT, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE
+struct TextureFilterNames { static const NameTable table; };      // D3DX_DEFAULT
+
+std::string FormatArgument(D3DDEVTYPE type);
+std::string FormatArgument(D3DFORMAT format);
+std::string FormatArgument(D3DMULTISAMPLE_TYPE type);
+std::string FormatArgument(D3DSWAPEFFECT effect);
+std::string FormatArgument(D3DPOOL pool);
+std::string FormatArgument(D3DPRIMITIVETYPE type);
+std::string FormatArgument(D3DRENDERSTATETYPE state);
+
+// A render state's value, named as that state reads it: TRUE, D3DBLEND_SRCALPHA, D3DCULL_CCW, ...
+struct RenderStateValue {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+std::string FormatArgument(RenderStateValue setting);
+
+struct Colour { // "0xFF000000": alpha, red, green, blue
+    D3DCOLOR argb;
+};
+std::string FormatArgument(Colour colour);
+
+struct ShaderVersion { // the first token of a shader: "vs_3_0", "ps_3_0", any other in hex
+    DWORD token;
+};
+std::string FormatArgument(ShaderVersion version);
+
+struct VertexElements { // up to and with the end element, D3DDECL_END
+    const D3DVERTEXELEMENT9* elements;
+};
+std::string FormatArgument(VertexElements declaration);
+
+struct PresentParameters { // the fields in their order, between braces
+    const D3DPRESENT_PARAMETERS* parameters;
+};
+std::string FormatArgument(PresentParameters present);
 
 // One platform call: logs "Name(arguments)" when it starts, says whether it must fail, and runs
 // the test's hooks for it when it ends.

@@ -9,10 +9,17 @@
 #include "StandinControl.h"
 
 using standin::detail::Call;
+using standin::detail::Colour;
+using standin::detail::Flags;
+using standin::detail::Named;
 using standin::detail::Object;
 using standin::detail::Register;
 using standin::detail::ShaderTable;
+using standin::detail::ShaderVersion;
 using standin::detail::TableConstant;
+using standin::detail::TextureFilterNames;
+using standin::detail::TextureSizeNames;
+using standin::detail::UsageNames;
 
 namespace {
 
@@ -131,7 +138,8 @@ public:
 } // namespace
 
 HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** table) {
-    Call call("D3DXGetShaderConstantTable", function ? standin::detail::GivenToken(function, 0, "D3DX") : 0);
+    Call call("D3DXGetShaderConstantTable",
+              ShaderVersion{function ? standin::detail::GivenToken(function, 0, "D3DX") : 0});
     if (function == nullptr || table == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -157,9 +165,10 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR path, UINT
                                      DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
                                      D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo, PALETTEENTRY* palette,
                                      IDirect3DTexture9** texture) {
-    Call call("D3DXCreateTextureFromFileExA", static_cast<const void*>(device), path, width, height, mipLevels, usage,
-              format, pool, filter, mipFilter, colorKey, static_cast<const void*>(sourceInfo),
-              static_cast<const void*>(palette));
+    Call call("D3DXCreateTextureFromFileExA", static_cast<const void*>(device), path, Named<TextureSizeNames>{width},
+              Named<TextureSizeNames>{height}, Named<TextureSizeNames>{mipLevels}, Flags<UsageNames>{usage}, format,
+              pool, Named<TextureFilterNames>{filter}, Named<TextureFilterNames>{mipFilter}, Colour{colorKey},
+              static_cast<const void*>(sourceInfo), static_cast<const void*>(palette));
     if (texture == nullptr || device == nullptr || path == nullptr) {
         return D3DERR_INVALIDCALL;
     }

@@ -10,9 +10,21 @@
 #include "GivenBytes.h"
 #include "StandinControl.h"
 
+using standin::detail::AdapterNames;
+using standin::detail::BehaviorFlagNames;
 using standin::detail::Call;
+using standin::detail::ClearFlagNames;
+using standin::detail::Colour;
 using standin::detail::DeviceState;
+using standin::detail::Flags;
+using standin::detail::Named;
 using standin::detail::Object;
+using standin::detail::PresentParameters;
+using standin::detail::RenderStateValue;
+using standin::detail::SdkVersionNames;
+using standin::detail::ShaderVersion;
+using standin::detail::UsageNames;
+using standin::detail::VertexElements;
 
 namespace standin::detail {
 
@@ -82,31 +94,6 @@ public:
     PixelShader() : Object("PixelShader") {}
 };
 
-std::string FormatElements(const D3DVERTEXELEMENT9* elements) {
-    std::string text = "[";
-    for (const D3DVERTEXELEMENT9* element = elements;; ++element) {
-        text += "{" + std::to_string(element->Stream) + " " + std::to_string(element->Offset) + " " +
-                std::to_string(element->Type) + " " + std::to_string(element->Method) + " " +
-                std::to_string(element->Usage) + " " + std::to_string(element->UsageIndex) + "}";
-        if (element->Stream == 0xFF) {
-            break;
-        }
-    }
-    return text + "]";
-}
-
-std::string FormatPresentParameters(const D3DPRESENT_PARAMETERS& p) {
-    using standin::detail::FormatArgument;
-    return "{" + FormatArgument(p.BackBufferWidth) + " " + FormatArgument(p.BackBufferHeight) + " " +
-           FormatArgument(p.BackBufferFormat) + " " + FormatArgument(p.BackBufferCount) + " " +
-           FormatArgument(p.MultiSampleType) + " " + FormatArgument(p.MultiSampleQuality) + " " +
-           FormatArgument(p.SwapEffect) + " " + FormatArgument(static_cast<const void*>(p.hDeviceWindow)) + " " +
-           FormatArgument(p.Windowed) + " " + FormatArgument(p.EnableAutoDepthStencil) + " " +
-           FormatArgument(p.AutoDepthStencilFormat) + " " + FormatArgument(p.Flags) + " " +
-           FormatArgument(p.FullScreen_RefreshRateInHz) + " " + FormatArgument(p.PresentationInterval) + "}";
-}
-
-
 class Device final : public Object<IDirect3DDevice9> {
 public:
     Device() : Object("Device") {}
@@ -125,7 +112,7 @@ public:
     }
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                     IDirect3DVertexDeclaration9** declaration) override {
-        Call call("CreateVertexDeclaration", FormatElements(elements));
+        Call call("CreateVertexDeclaration", VertexElements{elements});
         if (call.Fails()) {
             return D3DERR_INVALIDCALL;
         }
@@ -142,7 +129,8 @@ public:
     }
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
                                HANDLE* sharedHandle) override {
-        Call call("CreateVertexBuffer", length, usage, fvf, pool, static_cast<const void*>(sharedHandle));
+        Call call("CreateVertexBuffer", length, Flags<UsageNames>{usage}, fvf, pool,
+                  static_cast<const void*>(sharedHandle));
         if (call.Fails()) {
             return D3DERR_INVALIDCALL;
         }
@@ -157,7 +145,8 @@ public:
     }
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
                               HANDLE* sharedHandle) override {
-        Call call("CreateIndexBuffer", length, usage, format, pool, static_cast<const void*>(sharedHandle));
+        Call call("CreateIndexBuffer", length, Flags<UsageNames>{usage}, format, pool,
+                  static_cast<const void*>(sharedHandle));
         if (call.Fails()) {
             return D3DERR_INVALIDCALL;
         }
@@ -171,7 +160,8 @@ public:
         return D3D_OK;
     }
     HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override {
-        Call call("CreateVertexShader", function ? standin::detail::GivenToken(function, 0, "CreateVertexShader") : 0);
+        Call call("CreateVertexShader",
+                  ShaderVersion{function ? standin::detail::GivenToken(function, 0, "CreateVertexShader") : 0});
         if (call.Fails() || function == nullptr || !standin::detail::DeviceCreatesShader(function, 0xFFFE)) {
             return D3DERR_INVALIDCALL;
         }
@@ -179,7 +169,8 @@ public:
         return D3D_OK;
     }
     HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) override {
-        Call call("CreatePixelShader", function ? standin::detail::GivenToken(function, 0, "CreatePixelShader") : 0);
+        Call call("CreatePixelShader",
+                  ShaderVersion{function ? standin::detail::GivenToken(function, 0, "CreatePixelShader") : 0});
         if (call.Fails() || function == nullptr || !standin::detail::DeviceCreatesShader(function, 0xFFFF)) {
             return D3DERR_INVALIDCALL;
         }
@@ -195,7 +186,7 @@ public:
         return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
     }
     HRESULT SetRenderState(D3DRENDERSTATETYPE renderState, DWORD value) override {
-        Call call("SetRenderState", renderState, value);
+        Call call("SetRenderState", renderState, RenderStateValue{renderState, value});
         if (call.Fails()) {
             return D3DERR_INVALIDCALL;
         }
@@ -209,7 +200,8 @@ public:
         return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
     }
     HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
-        Call call("Clear", count, static_cast<const void*>(rects), flags, color, z, stencil);
+        Call call("Clear", count, static_cast<const void*>(rects), Flags<ClearFlagNames>{flags}, Colour{color}, z,
+                  stencil);
         return call.Fails() ? D3DERR_INVALIDCALL : D3D_OK;
     }
     HRESULT BeginScene() override {
@@ -248,8 +240,8 @@ public:
 
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
-        Call call("CreateDevice", adapter, deviceType, static_cast<const void*>(focusWindow), behaviorFlags,
-                  parameters ? FormatPresentParameters(*parameters) : std::string("null"));
+        Call call("CreateDevice", Named<AdapterNames>{adapter}, deviceType, static_cast<const void*>(focusWindow),
+                  Flags<BehaviorFlagNames>{behaviorFlags}, PresentParameters{parameters});
         if (device == nullptr) {
             return D3DERR_INVALIDCALL;
         }
@@ -310,7 +302,7 @@ void standin::SetReportedBehaviorFlags(DWORD flags) {
 }
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
-    Call call("Direct3DCreate9", sdkVersion);
+    Call call("Direct3DCreate9", Named<SdkVersionNames>{sdkVersion});
     if (call.Fails() || sdkVersion != D3D_SDK_VERSION) {
         return nullptr;
     }

@@ -18,7 +18,9 @@ namespace standin {
 void Reset();
 
 // Every platform call is logged as "Name(argument, ...)". Objects appear by name
-// ("Device#1", "VertexBuffer#3", "hwnd#1", null as "null"), texts in quotes.
+// ("Device#1", "VertexBuffer#3", "hwnd#1", null as "null"), texts in quotes, the platform's enums
+// and flags by their names ("D3DFMT_INDEX32", "D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER"), colours in hex
+// ("0xFF000000"); a value without a name as its number.
 const std::vector<std::string>& Calls();
 std::vector<std::string> CallsStartingWith(std::string_view prefix);
 std::size_t CountCalls(std::string_view prefix);

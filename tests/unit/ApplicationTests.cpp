@@ -293,7 +293,7 @@ TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessag
     RenderFrame();
     const std::vector<std::string> frame = standin::Calls();
     ASSERT_GE(frame.size(), 4u);
-    EXPECT_EQ(frame.front(), "Clear(0, null, 3, 4278190080, 1, 0)");
+    EXPECT_EQ(frame.front(), "Clear(0, null, D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0)");
     EXPECT_EQ(frame.back(), "Present(null, null, null, null)");
     EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](const std::string& call) {
                   return call.starts_with("DrawIndexedPrimitive(");

@@ -33,12 +33,12 @@ TEST_F(EffectTest, LoadsTheFragmentShaderFirstThenTheVertexShaderWithItsHandles)
     LoadEffect(effect, "data/test.effect");
     EXPECT_EQ(effect.flags, 15);
     EXPECT_THAT(standin::Calls(),
-                ElementsAre("D3DXGetShaderConstantTable(4294902528)", "CreatePixelShader(4294902528)",
-                            "D3DXGetShaderConstantTable(4294836992)",
+                ElementsAre("D3DXGetShaderConstantTable(ps_3_0)", "CreatePixelShader(ps_3_0)",
+                            "D3DXGetShaderConstantTable(vs_3_0)",
                             "GetConstantByName(ConstantTable#2, null, \"g_transform_localToWorld\")",
                             "GetConstantByName(ConstantTable#2, null, \"g_transform_worldToView\")",
                             "GetConstantByName(ConstantTable#2, null, \"g_transform_viewToScreen\")",
-                            "CreateVertexShader(4294836992)"));
+                            "CreateVertexShader(vs_3_0)"));
     EXPECT_STREQ(effect.localToWorldHandle, "g_transform_localToWorld");
     EXPECT_STREQ(effect.worldToViewHandle, "g_transform_worldToView");
     EXPECT_STREQ(effect.viewToScreenHandle, "g_transform_viewToScreen");
@@ -73,15 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
     FlagBytes, BindEffectTest,
     ::testing::Values(
         FlagCase{"NoFlags", 0,
-                 {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
+                 {"SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
+                  "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)"}},
         FlagCase{"AllFourFlags", 15,
-                 {"SetRenderState(27, 1)", "SetRenderState(19, 5)", "SetRenderState(20, 6)", "SetRenderState(7, 1)",
-                  "SetRenderState(23, 4)", "SetRenderState(14, 1)", "SetRenderState(22, 3)"}},
+                 {"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)", "SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA)",
+                  "SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA)", "SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE)",
+                  "SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL)", "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)",
+                  "SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW)"}},
         FlagCase{"OnlyBitsAboveTheFour", 240,
-                 {"SetRenderState(27, 0)", "SetRenderState(7, 0)", "SetRenderState(14, 0)", "SetRenderState(22, 1)"}},
+                 {"SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
+                  "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)"}},
         FlagCase{"BlendingAndDepthWriting", 5,
-                 {"SetRenderState(27, 1)", "SetRenderState(19, 5)", "SetRenderState(20, 6)", "SetRenderState(7, 0)",
-                  "SetRenderState(14, 1)", "SetRenderState(22, 1)"}}),
+                 {"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)", "SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA)",
+                  "SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
+                  "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(EffectTest, StatesThatAClearBitDoesNotNameCarryOverFromTheLastBind) {

@@ -33,8 +33,8 @@ protected:
 
 TEST_F(FrameRendererTest, AnEmptyListOnlyClearsBeginsEndsAndPresents) {
     RenderFrame();
-    EXPECT_THAT(standin::Calls(), ElementsAre("Clear(0, null, 3, 4278190080, 1, 0)", "BeginScene()", "EndScene()",
-                                              "Present(null, null, null, null)"));
+    EXPECT_THAT(standin::Calls(), ElementsAre("Clear(0, null, D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0)",
+                                              "BeginScene()", "EndScene()", "Present(null, null, null, null)"));
 }
 
 TEST_F(FrameRendererTest, DrawsARenderableWithItsBindsTransformsStreamAndIndices) {
@@ -45,9 +45,10 @@ TEST_F(FrameRendererTest, DrawsARenderableWithItsBindsTransformsStreamAndIndices
     RenderFrame();
     const std::string table = "ConstantTable#2";
     EXPECT_THAT(standin::Calls(),
-                ElementsAre("Clear(0, null, 3, 4278190080, 1, 0)", "BeginScene()", "SetVertexShader(VertexShader#1)",
-                            "SetPixelShader(PixelShader#1)", "SetRenderState(27, 0)", "SetRenderState(7, 0)",
-                            "SetRenderState(14, 0)", "SetRenderState(22, 1)",
+                ElementsAre("Clear(0, null, D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0)", "BeginScene()",
+                            "SetVertexShader(VertexShader#1)", "SetPixelShader(PixelShader#1)",
+                            "SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
+                            "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)",
                             "SetFloatArray(ConstantTable#1, \"g_tint\", [1, 1, 1, 1])", "SetTexture(2, null)",
                             "SetMatrixTranspose(" + table +
                                 ", \"g_transform_localToWorld\", [1, 0, 0, 2, 0, 1, 0, 3, 0, 0, 1, -4, 0, 0, 0, 1])",
@@ -57,7 +58,8 @@ TEST_F(FrameRendererTest, DrawsARenderableWithItsBindsTransformsStreamAndIndices
                                 ", \"g_transform_viewToScreen\", [1.3022939, 0, 0, 0, 0, 1.7320509, 0, 0, 0, 0, "
                                 "-1.001001, -0.1001001, 0, 0, -1, 0])",
                             "SetStreamSource(0, VertexBuffer#1, 0, 24)", "SetIndices(IndexBuffer#1)",
-                            "DrawIndexedPrimitive(4, 0, 0, 1, 0, 1)", "EndScene()", "Present(null, null, null, null)"));
+                            "DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 1, 0, 1)", "EndScene()",
+                            "Present(null, null, null, null)"));
 }
 
 TEST_F(FrameRendererTest, TheShaderReceivesEachMatrixAsItsTranspose) {
@@ -80,7 +82,8 @@ TEST_F(FrameRendererTest, EachMeshIsDrawnWithItsOwnTriangleCount) {
     standin::ClearCalls();
     RenderFrame();
     EXPECT_THAT(standin::CallsStartingWith("DrawIndexedPrimitive"),
-                ElementsAre("DrawIndexedPrimitive(4, 0, 0, 1, 0, 1)", "DrawIndexedPrimitive(4, 0, 0, 1, 0, 3)"));
+                ElementsAre("DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 1, 0, 1)",
+                            "DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 1, 0, 3)"));
 }
 
 TEST_F(FrameRendererTest, AFailedTextureBindIsWrittenOncePerFrameAndTheMeshStillDrawn) {
@@ -104,7 +107,7 @@ TEST_F(GameTest, TheStartUpSceneDrawsItsSixEntriesInListOrderEveryFrame) {
         for (std::size_t i = 0; i < 6; ++i) {
             const Mesh& mesh = sceneList[i].mesh;
             streams.push_back("SetStreamSource(0, " + standin::NameOf(mesh.vertexBuffer) + ", 0, 24)");
-            expected.push_back("DrawIndexedPrimitive(4, 0, 0, " + std::to_string(mesh.vertexCount) + ", 0, " +
+            expected.push_back("DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, " + std::to_string(mesh.vertexCount) + ", 0, " +
                                std::to_string(mesh.triangleCount) + ")");
         }
         EXPECT_THAT(standin::CallsStartingWith("SetStreamSource"), ElementsAreArray(streams));

@@ -37,8 +37,10 @@ TEST_F(GraphicsContextTest, CreatesTheDeviceWithExactlyTheseParameters) {
     ASSERT_TRUE(CreateDirect3DInterface());
     ASSERT_TRUE(CreateDirect3DDevice());
     EXPECT_THAT(standin::Calls(),
-                ElementsAre("Direct3DCreate9(32)",
-                            "CreateDevice(0, 1, hwnd#1, 64, {0 0 22 1 0 0 1 hwnd#1 1 1 80 0 0 0})"));
+                ElementsAre("Direct3DCreate9(D3D_SDK_VERSION)",
+                            "CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd#1, D3DCREATE_HARDWARE_VERTEXPROCESSING, "
+                            "{0 0 D3DFMT_X8R8G8B8 1 D3DMULTISAMPLE_NONE 0 D3DSWAPEFFECT_DISCARD hwnd#1 TRUE TRUE "
+                            "D3DFMT_D16 0 0 D3DPRESENT_INTERVAL_DEFAULT})"));
     EXPECT_NE(graphicsContext.device, nullptr);
 }
 
@@ -97,7 +99,9 @@ TEST_F(GraphicsContextTest, StartUpSetsTheDepthStatesAfterTheMaterials) {
             afterLastTexture.push_back(call);
         }
     }
-    EXPECT_THAT(afterLastTexture, ElementsAre("SetRenderState(7, 1)", "SetRenderState(14, 1)", "SetRenderState(23, 4)"));
+    EXPECT_THAT(afterLastTexture, ElementsAre("SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE)",
+                                              "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)",
+                                              "SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL)"));
     EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZENABLE), 1u);
     EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZWRITEENABLE), 1u);
     EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZFUNC), 4u);

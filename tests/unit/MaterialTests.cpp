@@ -56,8 +56,9 @@ TEST_F(MaterialTest, TwoRecordsPlaceTheNamesAtSeventyOneBytesPastThePath) {
 TEST_F(MaterialTest, CreatesTheTextureWithTheFilesOwnSizeLevelsAndFormat) {
     Load(MaterialFile("data/test.effect", {}, "g_texture", "data/textures/test.dds"));
     EXPECT_THAT(standin::CallsStartingWith("D3DXCreateTextureFromFileExA"),
-                ElementsAre("D3DXCreateTextureFromFileExA(Device#1, \"data/textures/test.dds\", 4294967294, 4294967294, "
-                            "4294967293, 0, 4294967293, 1, 4294967295, 4294967295, 0, null, null)"));
+                ElementsAre("D3DXCreateTextureFromFileExA(Device#1, \"data/textures/test.dds\", D3DX_DEFAULT_NONPOW2, "
+                            "D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, "
+                            "D3DX_DEFAULT, 0x00000000, null, null)"));
 }
 
 TEST_F(MaterialTest, NoUniformsStillBindsTheTexture) {

@@ -39,11 +39,15 @@ TEST_F(MeshTest, A92ByteFileFillsBothBuffersWithItsBytes) {
     EXPECT_EQ(standin::ContentsOf(mesh.indexBuffer), Bytes(file, 80, 92));
     EXPECT_THAT(standin::Calls(),
                 ElementsAre("GetCreationParameters()",
-                            "CreateVertexDeclaration([{0 0 2 0 0 0}{0 12 4 0 10 0}{0 16 1 0 5 0}{255 0 17 0 0 0}])",
-                            "SetVertexDeclaration(VertexDeclaration#1)", "CreateVertexBuffer(72, 8, 0, 0, null)",
+                            "CreateVertexDeclaration(["
+                            "{0 0 D3DDECLTYPE_FLOAT3 D3DDECLMETHOD_DEFAULT D3DDECLUSAGE_POSITION 0}, "
+                            "{0 12 D3DDECLTYPE_D3DCOLOR D3DDECLMETHOD_DEFAULT D3DDECLUSAGE_COLOR 0}, "
+                            "{0 16 D3DDECLTYPE_FLOAT2 D3DDECLMETHOD_DEFAULT D3DDECLUSAGE_TEXCOORD 0}, D3DDECL_END])",
+                            "SetVertexDeclaration(VertexDeclaration#1)",
+                            "CreateVertexBuffer(72, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, null)",
                             "Lock(VertexBuffer#1, 0, 0, 0)", "Unlock(VertexBuffer#1)", "GetCreationParameters()",
-                            "CreateIndexBuffer(12, 8, 102, 0, null)", "Lock(IndexBuffer#1, 0, 0, 0)",
-                            "Unlock(IndexBuffer#1)"));
+                            "CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_DEFAULT, null)",
+                            "Lock(IndexBuffer#1, 0, 0, 0)", "Unlock(IndexBuffer#1)"));
 }
 
 TEST_F(MeshTest, BytesAfterTheLastTriangleChangeNothing) {
@@ -65,21 +69,24 @@ TEST_F(MeshTest, ColourBytesBlueGreenRedAlphaReadAsOneArgbValue) {
 }
 
 TEST_F(MeshTest, OnlyPureSoftwareVertexProcessingAddsSoftwareUsage) {
-    const std::pair<DWORD, DWORD> cases[] = {{D3DCREATE_HARDWARE_VERTEXPROCESSING, 8},
-                                             {D3DCREATE_SOFTWARE_VERTEXPROCESSING, 0x18},
-                                             {D3DCREATE_MIXED_VERTEXPROCESSING, 8},
-                                             {D3DCREATE_SOFTWARE_VERTEXPROCESSING | 0x100, 0x18},
-                                             {D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING, 8}};
+    const std::string writeOnly = "D3DUSAGE_WRITEONLY";
+    const std::string software = "D3DUSAGE_WRITEONLY|D3DUSAGE_SOFTWAREPROCESSING";
+    const std::pair<DWORD, std::string> cases[] = {
+        {D3DCREATE_HARDWARE_VERTEXPROCESSING, writeOnly},
+        {D3DCREATE_SOFTWARE_VERTEXPROCESSING, software},
+        {D3DCREATE_MIXED_VERTEXPROCESSING, writeOnly},
+        {D3DCREATE_SOFTWARE_VERTEXPROCESSING | 0x100, software},
+        {D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING, writeOnly}};
     WriteFile("data/triangle.mesh", MeshFile(kTriangle, {0, 1, 2}));
-    for (auto [flags, usage] : cases) {
+    for (const auto& [flags, usage] : cases) {
         standin::SetReportedBehaviorFlags(flags);
         standin::ClearCalls();
         Mesh loaded = {};
         ASSERT_TRUE(LoadMesh(loaded, "data/triangle.mesh"));
         EXPECT_EQ(standin::CallsStartingWith("CreateVertexBuffer")[0],
-                  "CreateVertexBuffer(72, " + std::to_string(usage) + ", 0, 0, null)") << "flags " << flags;
+                  "CreateVertexBuffer(72, " + usage + ", 0, D3DPOOL_DEFAULT, null)") << "flags " << flags;
         EXPECT_EQ(standin::CallsStartingWith("CreateIndexBuffer")[0],
-                  "CreateIndexBuffer(12, " + std::to_string(usage) + ", 102, 0, null)");
+                  "CreateIndexBuffer(12, " + usage + ", D3DFMT_INDEX32, D3DPOOL_DEFAULT, null)");
     }
 }
 

@@ -103,6 +103,18 @@ TEST_F(StandinPlatformTest, ATextureOnAStageThatIsNoneIsAcceptedSilentlyAsUnderW
     EXPECT_EQ(graphicsContext.device->SetTexture(static_cast<DWORD>(-1), nullptr), D3D_OK);
 }
 
+TEST_F(StandinPlatformTest, TheLogNamesTheValuesItKnowsAndGivesAnyOtherAsItsNumber) {
+    standin::ClearCalls();
+    graphicsContext.device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(200), 1);
+    graphicsContext.device->SetRenderState(D3DRS_CULLMODE, 7);
+    graphicsContext.device->Clear(0, nullptr, D3DCLEAR_TARGET | 0x100, 0x00FF00FF, 0.5f, 0);
+    graphicsContext.device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(9), 0, 0, 3, 0, 1);
+    EXPECT_THAT(standin::Calls(),
+                ::testing::ElementsAre("SetRenderState(200, 1)", "SetRenderState(D3DRS_CULLMODE, 7)",
+                                       "Clear(0, null, D3DCLEAR_TARGET|0x100, 0x00FF00FF, 0.5, 0)",
+                                       "DrawIndexedPrimitive(9, 0, 0, 3, 0, 1)"));
+}
+
 TEST_F(StandinPlatformTest, AClassIsNotUnregisteredWhileAWindowOfItLivesNorWhenUnknown) {
     const char* name = "Vostrel's Main Window Class";
     EXPECT_FALSE(UnregisterClassA(name, nullptr));
