@@ -54,6 +54,30 @@ constexpr ValueName kDeclarationUsages[] = {NAMED(D3DDECLUSAGE_POSITION), NAMED(
 constexpr ValueName kTextureSizes[] = {NAMED(D3DX_DEFAULT), NAMED(D3DX_DEFAULT_NONPOW2), NAMED(D3DX_FROM_FILE)};
 constexpr ValueName kTextureFilters[] = {NAMED(D3DX_DEFAULT)};
 
+constexpr ValueName kWindowStyles[] = {NAMED(WS_CAPTION), NAMED(WS_SYSMENU), NAMED(WS_MINIMIZEBOX)};
+constexpr ValueName kExtendedWindowStyles[] = {NAMED(WS_EX_OVERLAPPEDWINDOW), NAMED(WS_EX_WINDOWEDGE),
+                                               NAMED(WS_EX_CLIENTEDGE)};
+constexpr ValueName kWindowPositions[] = {NAMED(CW_USEDEFAULT)};
+// A class's background brush may be a system colour index plus one instead of a brush.
+constexpr ValueName kBackgroundBrushes[] = {NAMED(COLOR_BACKGROUND + 1)};
+// Resource names made with MAKEINTRESOURCEA are pointers: only their number can be a table's value.
+const ValueName kSystemCursors[] = {
+    ValueName{static_cast<long long>(reinterpret_cast<std::uintptr_t>(IDC_ARROW)), "IDC_ARROW"}};
+constexpr ValueName kShowCommands[] = {NAMED(SW_SHOWDEFAULT)};
+constexpr ValueName kMessages[] = {NAMED(WM_CREATE),   NAMED(WM_DESTROY),    NAMED(WM_CLOSE),
+                                   NAMED(WM_QUIT),     NAMED(WM_NCCREATE),   NAMED(WM_NCDESTROY),
+                                   NAMED(WM_KEYDOWN),  NAMED(WM_KEYUP),      NAMED(WM_CHAR)};
+constexpr ValueName kPeekMessageFlags[] = {NAMED(PM_REMOVE)};
+constexpr ValueName kFormatMessageFlags[] = {NAMED(FORMAT_MESSAGE_ALLOCATE_BUFFER),
+                                             NAMED(FORMAT_MESSAGE_IGNORE_INSERTS), NAMED(FORMAT_MESSAGE_FROM_SYSTEM)};
+// A box's type holds its buttons in the low four bits and its icon in the next four.
+constexpr UINT kMessageBoxButtonBits = 0x0000000F;
+constexpr UINT kMessageBoxIconBits = 0x000000F0;
+constexpr ValueName kMessageBoxButtons[] = {NAMED(MB_OK), NAMED(MB_YESNO)};
+constexpr ValueName kMessageBoxIcons[] = {NAMED(MB_ICONERROR), NAMED(MB_ICONQUESTION)};
+constexpr ValueName kVirtualKeys[] = {NAMED(VK_ESCAPE), NAMED(VK_SPACE), NAMED(VK_LEFT),
+                                      NAMED(VK_UP), NAMED(VK_RIGHT), NAMED(VK_DOWN)};
+
 } // namespace
 
 const NameTable BooleanNames::table = kBooleans;
@@ -65,6 +89,15 @@ const NameTable UsageNames::table = kUsages;
 const NameTable ClearFlagNames::table = kClearFlags;
 const NameTable TextureSizeNames::table = kTextureSizes;
 const NameTable TextureFilterNames::table = kTextureFilters;
+const NameTable WindowStyleNames::table = kWindowStyles;
+const NameTable ExtendedWindowStyleNames::table = kExtendedWindowStyles;
+const NameTable WindowPositionNames::table = kWindowPositions;
+const NameTable BackgroundBrushNames::table = kBackgroundBrushes;
+const NameTable SystemCursorNames::table = kSystemCursors;
+const NameTable ShowCommandNames::table = kShowCommands;
+const NameTable MessageNames::table = kMessages;
+const NameTable PeekMessageFlagNames::table = kPeekMessageFlags;
+const NameTable FormatMessageFlagNames::table = kFormatMessageFlags;
 
 std::string NameOrNumber(long long value, NameTable names) {
     for (const ValueName& entry : names) {
@@ -168,6 +201,43 @@ std::string FormatArgument(PresentParameters present) {
            FormatArgument(p.AutoDepthStencilFormat) + " " + FormatArgument(p.Flags) + " " +
            FormatArgument(p.FullScreen_RefreshRateInHz) + " " +
            NameOrNumber(p.PresentationInterval, kPresentIntervals) + "}";
+}
+
+std::string FormatArgument(MessageBoxType box) {
+    std::string text = NameOrNumber(box.type & kMessageBoxButtonBits, kMessageBoxButtons);
+    UINT icon = box.type & kMessageBoxIconBits;
+    if (icon != 0) {
+        text += "|" + NameOrNumber(icon, kMessageBoxIcons);
+    }
+    UINT rest = box.type & ~(kMessageBoxButtonBits | kMessageBoxIconBits);
+    if (rest != 0) {
+        text += "|" + Hex(rest, 1);
+    }
+    return text;
+}
+
+std::string FormatArgument(VirtualKey key) {
+    // The keys of letters and digits have no names: their codes are the characters' own.
+    if ((key.code >= 'A' && key.code <= 'Z') || (key.code >= '0' && key.code <= '9')) {
+        return std::string("'") + static_cast<char>(key.code) + "'";
+    }
+    return NameOrNumber(key.code, kVirtualKeys);
+}
+
+std::string FormatArgument(MessageParameter parameter) {
+    switch (parameter.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return FormatArgument(VirtualKey{static_cast<int>(parameter.wParam)});
+    case WM_CHAR:
+        if (parameter.wParam >= 0x20 && parameter.wParam < 0x7F) {
+            return std::string("'") + static_cast<char>(parameter.wParam) + "'";
+        }
+        break;
+    default:
+        break;
+    }
+    return std::to_string(parameter.wParam);
 }
 
 } // namespace standin::detail

@@ -101,6 +101,15 @@ struct UsageNames { static const NameTable table; };              // D3DUSAGE_..
 struct ClearFlagNames { static const NameTable table; };          // D3DCLEAR_...
 struct TextureSizeNames { static const NameTable table; };        // D3DX_DEFAULT, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE
 struct TextureFilterNames { static const NameTable table; };      // D3DX_DEFAULT
+struct WindowStyleNames { static const NameTable table; };        // WS_...
+struct ExtendedWindowStyleNames { static const NameTable table; }; // WS_EX_...
+struct WindowPositionNames { static const NameTable table; };     // CW_USEDEFAULT
+struct BackgroundBrushNames { static const NameTable table; };    // COLOR_... + 1
+struct SystemCursorNames { static const NameTable table; };       // IDC_...
+struct ShowCommandNames { static const NameTable table; };        // SW_...
+struct MessageNames { static const NameTable table; };            // WM_...
+struct PeekMessageFlagNames { static const NameTable table; };    // PM_...
+struct FormatMessageFlagNames { static const NameTable table; };  // FORMAT_MESSAGE_...
 
 std::string FormatArgument(D3DDEVTYPE type);
 std::string FormatArgument(D3DFORMAT format);
@@ -136,6 +145,24 @@ struct PresentParameters { // the fields in their order, between braces
     const D3DPRESENT_PARAMETERS* parameters;
 };
 std::string FormatArgument(PresentParameters present);
+
+struct MessageBoxType { // the buttons (MB_OK is 0), then the icon, then any other bits
+    UINT type;
+};
+std::string FormatArgument(MessageBoxType box);
+
+struct VirtualKey { // VK_ESCAPE; a letter or digit key as its character, 'A'
+    int code;
+};
+std::string FormatArgument(VirtualKey key);
+
+// A message's wParam, read as that message reads it: a virtual key for WM_KEYDOWN and WM_KEYUP,
+// a printable character in quotes for WM_CHAR, otherwise a number.
+struct MessageParameter {
+    UINT message;
+    WPARAM wParam;
+};
+std::string FormatArgument(MessageParameter parameter);
 
 // One platform call: logs "Name(arguments)" when it starts, says whether it must fail, and runs
 // the test's hooks for it when it ends.

@@ -9,6 +9,8 @@
 #include "StandinControl.h"
 
 using standin::detail::Call;
+using standin::detail::Flags;
+using standin::detail::FormatMessageFlagNames;
 
 namespace {
 
@@ -55,7 +57,8 @@ DWORD GetLastError() {
 
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
                      va_list* arguments) {
-    Call call("FormatMessageA", flags, source, messageId, languageId, size, static_cast<const void*>(arguments));
+    Call call("FormatMessageA", Flags<FormatMessageFlagNames>{flags}, source, messageId, languageId, size,
+              static_cast<const void*>(arguments));
     auto text = State().errorTexts.find(messageId);
     if (call.FailsWithLastError() || text == State().errorTexts.end() || !(flags & FORMAT_MESSAGE_FROM_SYSTEM)) {
         return 0;

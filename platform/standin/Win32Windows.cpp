@@ -7,7 +7,20 @@
 #include "CallRecorder.h"
 #include "StandinControl.h"
 
+using standin::detail::BackgroundBrushNames;
+using standin::detail::BooleanNames;
 using standin::detail::Call;
+using standin::detail::ExtendedWindowStyleNames;
+using standin::detail::Flags;
+using standin::detail::MessageBoxType;
+using standin::detail::MessageNames;
+using standin::detail::MessageParameter;
+using standin::detail::Named;
+using standin::detail::PeekMessageFlagNames;
+using standin::detail::ShowCommandNames;
+using standin::detail::VirtualKey;
+using standin::detail::WindowPositionNames;
+using standin::detail::WindowStyleNames;
 
 namespace {
 
@@ -69,9 +82,11 @@ void Destroy(HWND window) {
     standin::detail::ForgetName(window);
 }
 
-std::string ResourceName(LPCSTR name) {
+// A name made with MAKEINTRESOURCEA is a number below 0x10000, which the system may name itself.
+std::string ResourceName(LPCSTR name, standin::detail::NameTable systemNames = {}) {
     auto value = reinterpret_cast<std::uintptr_t>(name);
-    return value < 0x10000 ? std::to_string(value) : std::string(name);
+    return value < 0x10000 ? standin::detail::NameOrNumber(static_cast<long long>(value), systemNames)
+                           : std::string(name);
 }
 
 } // namespace
@@ -128,7 +143,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
               reinterpret_cast<const void*>(windowClass->lpfnWndProc), windowClass->cbClsExtra,
               windowClass->cbWndExtra, static_cast<const void*>(windowClass->hInstance),
               static_cast<const void*>(windowClass->hIcon), static_cast<const void*>(windowClass->hCursor),
-              reinterpret_cast<std::uintptr_t>(windowClass->hbrBackground), windowClass->lpszMenuName,
+              Named<BackgroundBrushNames>{static_cast<long long>(
+                  reinterpret_cast<std::uintptr_t>(windowClass->hbrBackground))},
+              windowClass->lpszMenuName,
               windowClass->lpszClassName, static_cast<const void*>(windowClass->hIconSm));
     if (call.FailsWithLastError()) {
         return 0;
@@ -169,7 +186,8 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    Call call("LoadCursorA", static_cast<const void*>(instance), ResourceName(name));
+    Call call("LoadCursorA", static_cast<const void*>(instance),
+              ResourceName(name, standin::detail::SystemCursorNames::table));
     auto cursor = reinterpret_cast<HCURSOR>(0x30000 + reinterpret_cast<std::uintptr_t>(name));
     standin::detail::RegisterName(cursor, "cursor" + ResourceName(name));
     return cursor;
@@ -177,9 +195,10 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    Call call("CreateWindowExA", exStyle, className, windowName, style, x, y, width, height,
-              static_cast<const void*>(parent), static_cast<const void*>(menu), static_cast<const void*>(instance),
-              static_cast<const void*>(param));
+    Call call("CreateWindowExA", Flags<ExtendedWindowStyleNames>{exStyle}, className, windowName,
+              Flags<WindowStyleNames>{style}, Named<WindowPositionNames>{x}, Named<WindowPositionNames>{y},
+              Named<WindowPositionNames>{width}, Named<WindowPositionNames>{height}, static_cast<const void*>(parent),
+              static_cast<const void*>(menu), static_cast<const void*>(instance), static_cast<const void*>(param));
     if (call.FailsWithLastError()) {
         return nullptr;
     }
@@ -237,7 +256,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-    Call call("MoveWindow", static_cast<const void*>(window), x, y, width, height, repaint);
+    Call call("MoveWindow", static_cast<const void*>(window), x, y, width, height, Named<BooleanNames>{repaint});
     if (call.FailsWithLastError()) {
         return FALSE;
     }
@@ -251,7 +270,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
-    Call call("ShowWindow", static_cast<const void*>(window), showCommand);
+    Call call("ShowWindow", static_cast<const void*>(window), Named<ShowCommandNames>{showCommand});
     Window* found = Find(window);
     if (found == nullptr) {
         return FALSE;
@@ -275,7 +294,8 @@ BOOL DestroyWindow(HWND window) {
 }
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Call call("DefWindowProcA", static_cast<const void*>(window), message, wParam, lParam);
+    Call call("DefWindowProcA", static_cast<const void*>(window), Named<MessageNames>{message},
+              MessageParameter{message, wParam}, lParam);
     switch (message) {
     case WM_NCCREATE:
         return TRUE;
@@ -296,7 +316,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    Call call("MessageBoxA", static_cast<const void*>(owner), text, caption, type);
+    Call call("MessageBoxA", static_cast<const void*>(owner), text, caption, MessageBoxType{type});
     if (call.FailsWithLastError()) {
         return 0;
     }
@@ -315,7 +335,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    Call call("PeekMessageA", static_cast<const void*>(window), filterMin, filterMax, removeFlags);
+    Call call("PeekMessageA", static_cast<const void*>(window), filterMin, filterMax,
+              Flags<PeekMessageFlagNames>{removeFlags});
     User32& user32 = State();
     if (!user32.queue.empty()) {
         *message = user32.queue.front();
@@ -336,7 +357,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
 }
 
 BOOL TranslateMessage(const MSG* message) {
-    Call call("TranslateMessage", message->message, message->wParam);
+    Call call("TranslateMessage", Named<MessageNames>{message->message},
+              MessageParameter{message->message, message->wParam});
     if (message->message != WM_KEYDOWN) {
         return FALSE;
     }
@@ -357,12 +379,13 @@ BOOL TranslateMessage(const MSG* message) {
 }
 
 LRESULT DispatchMessageA(const MSG* message) {
-    Call call("DispatchMessageA", static_cast<const void*>(message->hwnd), message->message, message->wParam);
+    Call call("DispatchMessageA", static_cast<const void*>(message->hwnd), Named<MessageNames>{message->message},
+              MessageParameter{message->message, message->wParam});
     return Send(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {
-    Call call("GetAsyncKeyState", virtualKey);
+    Call call("GetAsyncKeyState", VirtualKey{virtualKey});
     auto found = State().keys.find(virtualKey);
     return found == State().keys.end() ? 0 : found->second;
 }

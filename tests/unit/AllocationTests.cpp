@@ -75,6 +75,6 @@ TEST(AllocationTest, AFileTooLargeForMemoryIsReportedNotThrown) {
     EXPECT_FALSE(loaded);
     EXPECT_EQ(standin::CallsStartingWith("MessageBoxA("),
               std::vector<std::string>{"MessageBoxA(null, \"The mesh file " + path.string() +
-                                       " is too large to read into memory\", null, 0)"});
+                                       " is too large to read into memory\", null, MB_OK)"});
     std::filesystem::remove_all(folder);
 }

@@ -21,7 +21,8 @@ constexpr char kClassHasWindowsText[] = "Class still has open windows.\r\n";
 int RunWinMain() { return WinMain(kInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT); }
 
 std::string ErrorBox(const std::string& text, const char* caption) {
-    return "MessageBoxA(null, \"" + text + "\", " + (caption ? "\"" + std::string(caption) + "\"" : "null") + ", 16)";
+    return "MessageBoxA(null, \"" + text + "\", " + (caption ? "\"" + std::string(caption) + "\"" : "null") +
+           ", MB_OK|MB_ICONERROR)";
 }
 
 // Ends the main loop after `passes` frames with the Escape question answered Yes.
@@ -48,11 +49,11 @@ protected:
 TEST_F(ApplicationTest, RegistersTheClassWithItsIconsCursorAndBackground) {
     ASSERT_NE(RegisterMainWindowClass(kInstance), 0);
     EXPECT_THAT(standin::Calls()[0], "LoadIconA(0x400000, 107)");
-    EXPECT_THAT(standin::Calls()[1], "LoadCursorA(null, 32512)");
+    EXPECT_THAT(standin::Calls()[1], "LoadCursorA(null, IDC_ARROW)");
     EXPECT_THAT(standin::Calls()[2], "LoadIconA(0x400000, 108)");
     std::string registration = standin::Calls()[3];
     EXPECT_THAT(registration, HasSubstr("RegisterClassExA(" + std::to_string(sizeof(WNDCLASSEXA)) + ", 0, 0x"));
-    EXPECT_THAT(registration, HasSubstr(", 0, 0, 0x400000, icon107, cursor32512, 2, null, "
+    EXPECT_THAT(registration, HasSubstr(", 0, 0, 0x400000, icon107, cursor32512, COLOR_BACKGROUND + 1, null, "
                                         "\"Vostrel's Main Window Class\", icon108)"));
 }
 
@@ -67,11 +68,12 @@ TEST_F(ApplicationTest, CreatesAHiddenWindowThenSizesAndShowsIt) {
             calls.push_back(call);
         }
     }
-    EXPECT_THAT(calls, ElementsAre("CreateWindowExA(768, \"Vostrel's Main Window Class\", \"Vostrel's ORN5518 Game\", "
-                                   "13238272, -2147483648, -2147483648, -2147483648, -2147483648, null, null, "
-                                   "0x400000, null)",
+    EXPECT_THAT(calls, ElementsAre("CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, \"Vostrel's Main Window Class\", "
+                                   "\"Vostrel's ORN5518 Game\", WS_CAPTION|WS_SYSMENU|WS_MINIMIZEBOX, CW_USEDEFAULT, "
+                                   "CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, null, null, 0x400000, null)",
                                    "GetWindowRect(hwnd#1)", "GetClientRect(hwnd#1)",
-                                   "MoveWindow(hwnd#1, 100, 80, 806, 629, 1)", "ShowWindow(hwnd#1, 10)"));
+                                   "MoveWindow(hwnd#1, 100, 80, 806, 629, TRUE)",
+                                   "ShowWindow(hwnd#1, SW_SHOWDEFAULT)"));
 }
 
 TEST_F(ApplicationTest, ClientAreaIsExactly800By600WhateverTheFrame) {
@@ -148,10 +150,14 @@ TEST_F(ApplicationTest, AnErrorWithoutSystemTextShowsUnknownWindowsError) {
 
 TEST_F(ApplicationTest, ErrorTextKeepsTheSystemLineBreakAndFreesTheBuffer) {
     EXPECT_EQ(GetWindowsErrorText(kAccessDenied), kAccessDeniedText);
-    EXPECT_THAT(standin::Calls(), ElementsAre("FormatMessageA(4864, null, 5, 0, 1, null)", "LocalFree(local#1)"));
+    const std::string flags =
+        "FORMAT_MESSAGE_ALLOCATE_BUFFER|FORMAT_MESSAGE_IGNORE_INSERTS|FORMAT_MESSAGE_FROM_SYSTEM";
+    EXPECT_THAT(standin::Calls(),
+                ElementsAre("FormatMessageA(" + flags + ", null, 5, 0, 1, null)", "LocalFree(local#1)"));
     standin::ClearCalls();
     EXPECT_EQ(GetWindowsErrorText(42), "Unknown Windows Error");
-    EXPECT_THAT(standin::Calls(), ElementsAre("FormatMessageA(4864, null, 42, 0, 1, null)", "LocalFree(null)"));
+    EXPECT_THAT(standin::Calls(),
+                ElementsAre("FormatMessageA(" + flags + ", null, 42, 0, 1, null)", "LocalFree(null)"));
 }
 
 TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
@@ -161,7 +167,7 @@ TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
     standin::ScriptMessageBoxAnswers({IDYES});
     EXPECT_EQ(MainWindowProcedure(mainWindow, WM_CHAR, 27, 0), 0);
     EXPECT_THAT(standin::Calls(), ElementsAre("MessageBoxA(hwnd#1, \"Are you sure you want to quit?\", \"Exit "
-                                              "Program?\", 36)",
+                                              "Program?\", MB_YESNO|MB_ICONQUESTION)",
                                               "PostQuitMessage(1)"));
 }
 
@@ -172,7 +178,7 @@ TEST_F(ApplicationTest, EscapeAnsweredNoGoesOnToTheDefaultHandling) {
     standin::ScriptMessageBoxAnswers({IDNO});
     MainWindowProcedure(mainWindow, WM_CHAR, 27, 0);
     EXPECT_EQ(standin::CountCalls("PostQuitMessage"), 0u);
-    EXPECT_THAT(standin::Calls().back(), "DefWindowProcA(hwnd#1, 258, 27, 0)");
+    EXPECT_THAT(standin::Calls().back(), "DefWindowProcA(hwnd#1, WM_CHAR, 27, 0)");
 }
 
 TEST_F(ApplicationTest, OtherCharactersOnlyGetTheDefaultHandling) {
@@ -180,7 +186,7 @@ TEST_F(ApplicationTest, OtherCharactersOnlyGetTheDefaultHandling) {
     mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
     standin::ClearCalls();
     MainWindowProcedure(mainWindow, WM_CHAR, 'q', 7);
-    EXPECT_THAT(standin::Calls(), ElementsAre("DefWindowProcA(hwnd#1, 258, 113, 7)"));
+    EXPECT_THAT(standin::Calls(), ElementsAre("DefWindowProcA(hwnd#1, WM_CHAR, 'q', 7)"));
 }
 
 TEST_F(ApplicationTest, TheWindowsEndClearsTheHandleAndPostsQuitZero) {
@@ -279,10 +285,11 @@ TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
             sequence.push_back(call.substr(0, call.find('(')) == "Present" ? "frame" : call);
         }
     }
-    EXPECT_THAT(sequence, ElementsAre("frame", "DispatchMessageA(hwnd#1, 258, 97)", "frame",
-                                      "DispatchMessageA(hwnd#1, 258, 98)", "frame",
-                                      "DispatchMessageA(hwnd#1, 258, 99)", "frame", "DispatchMessageA(hwnd#1, 16, 0)",
-                                      "frame", "DispatchMessageA(null, 18, 0)"));
+    EXPECT_THAT(sequence, ElementsAre("frame", "DispatchMessageA(hwnd#1, WM_CHAR, 'a')", "frame",
+                                      "DispatchMessageA(hwnd#1, WM_CHAR, 'b')", "frame",
+                                      "DispatchMessageA(hwnd#1, WM_CHAR, 'c')", "frame",
+                                      "DispatchMessageA(hwnd#1, WM_CLOSE, 0)", "frame",
+                                      "DispatchMessageA(null, WM_QUIT, 0)"));
 }
 
 TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessage) {
@@ -314,14 +321,16 @@ TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessag
     std::vector<std::string> expected = {
         "QueryPerformanceCounter()",
         // Movement: Left, Right, Up, Down, then A, D, S, W.
-        "GetAsyncKeyState(37)", "GetAsyncKeyState(39)", "GetAsyncKeyState(38)", "GetAsyncKeyState(40)",
-        "GetAsyncKeyState(65)", "GetAsyncKeyState(68)", "GetAsyncKeyState(83)", "GetAsyncKeyState(87)",
+        "GetAsyncKeyState(VK_LEFT)", "GetAsyncKeyState(VK_RIGHT)", "GetAsyncKeyState(VK_UP)",
+        "GetAsyncKeyState(VK_DOWN)", "GetAsyncKeyState('A')", "GetAsyncKeyState('D')", "GetAsyncKeyState('S')",
+        "GetAsyncKeyState('W')",
         // Targeting: Space.
-        "GetAsyncKeyState(32)"};
+        "GetAsyncKeyState(VK_SPACE)"};
     expected.insert(expected.end(), frame.begin(), frame.end());
     // One message of the two waiting, through the window procedure's default handling.
-    expected.insert(expected.end(), {"PeekMessageA(null, 0, 0, 1)", "TranslateMessage(258, 97)",
-                                     "DispatchMessageA(hwnd#1, 258, 97)", "DefWindowProcA(hwnd#1, 258, 97, 0)"});
+    expected.insert(expected.end(), {"PeekMessageA(null, 0, 0, PM_REMOVE)", "TranslateMessage(WM_CHAR, 'a')",
+                                     "DispatchMessageA(hwnd#1, WM_CHAR, 'a')",
+                                     "DefWindowProcA(hwnd#1, WM_CHAR, 'a', 0)"});
     EXPECT_EQ(standin::Calls(), expected);
 }
 
@@ -354,7 +363,7 @@ TEST_F(ApplicationTest, PassesWithoutMessagesKeepRunningAndPeekWithoutFilter) {
         }
     });
     EXPECT_EQ(RunMainLoop(), 7);
-    EXPECT_EQ(standin::CountCalls("PeekMessageA(null, 0, 0, 1)"), 5u);
+    EXPECT_EQ(standin::CountCalls("PeekMessageA(null, 0, 0, PM_REMOVE)"), 5u);
     EXPECT_EQ(standin::CountCalls("TranslateMessage"), 1u); // the quit message, translated like any other
 }
 
@@ -364,6 +373,6 @@ TEST_F(ApplicationTest, AFailedStartUpRunsNoPassAndExitsWithMinusOne) {
     EXPECT_EQ(standin::CountCalls("Present"), 0u);
     EXPECT_EQ(standin::CountCalls("PeekMessageA"), 0u);
     EXPECT_EQ(standin::LiveObjectCount(), 0u);
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/planeUP.mesh\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/planeUP.mesh\", null, MB_OK)"));
     EXPECT_FALSE(standin::ClassRegistered("Vostrel's Main Window Class"));
 }

@@ -11,7 +11,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 const std::string kUniformMissing =
-    "MessageBoxA(null, \"Direct3D failed to find the Uniform for vertex shader \", null, 0)";
+    "MessageBoxA(null, \"Direct3D failed to find the Uniform for vertex shader \", null, MB_OK)";
 }
 
 class EffectTest : public GameTest {
@@ -130,9 +130,9 @@ TEST_F(EffectTest, WhenBothShadersFailTheFragmentMessageComesFirst) {
     standin::FailCall("CreateVertexShader");
     LoadEffect(effect, "data/test.effect");
     EXPECT_THAT(MessageBoxes(),
-                ElementsAre("MessageBoxA(null, \"Direct3D failed to create the fragment shader\", null, 0)",
+                ElementsAre("MessageBoxA(null, \"Direct3D failed to create the fragment shader\", null, MB_OK)",
                             kUniformMissing,
-                            "MessageBoxA(null, \"Direct3D failed to create the vertex shader\", null, 0)"));
+                            "MessageBoxA(null, \"Direct3D failed to create the vertex shader\", null, MB_OK)"));
     EXPECT_EQ(effect.fragmentShader, nullptr);
     EXPECT_EQ(effect.vertexShader, nullptr);
     standin::ClearCalls();
@@ -157,7 +157,7 @@ TEST_F(EffectTest, AnEffectFileEndingEarlyLoadsNoShaderAndSaysSo) {
         Effect loaded = {};
         LoadEffect(loaded, "data/short.effect");
         EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The effect file data/short.effect ends before its "
-                                                "two shader paths and its flag byte\", null, 0)"))
+                                                "two shader paths and its flag byte\", null, MB_OK)"))
             << size << " bytes";
         EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
     }
@@ -167,12 +167,12 @@ TEST_F(EffectTest, MissingFilesAreReportedAndLoadingGoesOn) {
     WriteFile("data/test.effect", EffectFile("data/shaders/none.pso", "data/shaders/vertex.vso", 15));
     LoadEffect(effect, "data/test.effect");
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the shader file data/shaders/none.pso\", "
-                                            "null, 0)"));
+                                            "null, MB_OK)"));
     EXPECT_NE(effect.vertexShader, nullptr);
     standin::ClearCalls();
     Effect missing = {};
     LoadEffect(missing, "data/none.effect");
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the effect file data/none.effect\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the effect file data/none.effect\", null, MB_OK)"));
 }
 
 TEST_F(EffectTest, BytecodeThatIsNotAWholeShaderNeverReachesThePlatform) {
@@ -189,7 +189,7 @@ TEST_F(EffectTest, BytecodeThatIsNotAWholeShaderNeverReachesThePlatform) {
         Effect loaded = {};
         EXPECT_FALSE(LoadFragmentShader(loaded, "data/shaders/broken.pso"));
         EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The shader file data/shaders/broken.pso is not a "
-                                                "whole ps_3_0 shader\", null, 0)"));
+                                                "whole ps_3_0 shader\", null, MB_OK)"));
         EXPECT_EQ(standin::CountCalls("CreatePixelShader"), 0u);
         EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
     }

@@ -50,7 +50,7 @@ TEST_F(GraphicsContextTest, NoInterfaceShowsOneBoxAndLoadsNothing) {
     EXPECT_FALSE(InitializeGraphics());
     EXPECT_THAT(CallsNamed({"OutputDebugStringA", "MessageBoxA", "CreateDevice", "Release"}),
                 ElementsAre("OutputDebugStringA(\"DirectX failed to create a Direct3D9 interface\")",
-                            "MessageBoxA(null, \"DirectX failed to create a Direct3D9 interface\", null, 0)"));
+                            "MessageBoxA(null, \"DirectX failed to create a Direct3D9 interface\", null, MB_OK)"));
     EXPECT_EQ(graphicsContext.renderWindow, mainWindow); // not shut down
 }
 
@@ -58,7 +58,7 @@ TEST_F(GraphicsContextTest, NoDeviceShowsOneBoxAndLeavesEverythingNull) {
     OpenWindow();
     standin::FailCall("CreateDevice");
     EXPECT_FALSE(InitializeGraphics());
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a Direct3D9 device\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a Direct3D9 device\", null, MB_OK)"));
     EXPECT_EQ(graphicsContext.direct3D, nullptr);
     EXPECT_EQ(graphicsContext.device, nullptr);
     EXPECT_EQ(graphicsContext.renderWindow, nullptr);
@@ -70,7 +70,7 @@ TEST_F(GraphicsContextTest, ThirdMeshFailingReleasesWhatWasCreatedAndLoadsNoMore
     OpenWindow();
     standin::FailCall("CreateIndexBuffer", 1, 2); // the third mesh's index buffer
     EXPECT_FALSE(InitializeGraphics());
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 3u);
     EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u); // no material
     EXPECT_THAT(CallsNamed({"Release", "SetVertexDeclaration"}),

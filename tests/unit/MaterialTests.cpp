@@ -144,7 +144,7 @@ class BrokenMaterialTest : public MaterialTest, public ::testing::WithParamInter
 TEST_P(BrokenMaterialTest, IsReportedByFileAndNeverReadPastItsEnd) {
     Load(GetParam().bytes);
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The material file data/test.material " +
-                                            std::string(GetParam().problem) + "\", null, 0)"));
+                                            std::string(GetParam().problem) + "\", null, MB_OK)"));
     EXPECT_EQ(material.vertexShader != nullptr, GetParam().effectLoaded);
     EXPECT_EQ(material.texture, nullptr);
     BindMaterial(material); // whatever was loaded binds without reading outside it
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MaterialTest, AValueCountAboveFourIsReportedAndUploadsFour) {
     Load(WithValueCount(200));
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The material file data/test.material gives a uniform "
-                                            "more than 4 values; it uploads 4\", null, 0)"));
+                                            "more than 4 values; it uploads 4\", null, MB_OK)"));
     EXPECT_EQ(material.uniforms[0].valueCount, 4);
     EXPECT_NE(material.texture, nullptr);
 }
@@ -191,7 +191,7 @@ TEST_F(MaterialTest, AValueCountAboveFourIsReportedAndUploadsFour) {
 TEST_F(MaterialTest, AMissingFileIsReportedAndLeavesTheMaterialEmpty) {
     LoadMaterial(material, "data/none.material");
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the material file data/none.material\", "
-                                            "null, 0)"));
+                                            "null, MB_OK)"));
     EXPECT_EQ(material.uniformCount, 0);
     EXPECT_EQ(material.fragmentShader, nullptr);
 }

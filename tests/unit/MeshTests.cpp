@@ -108,7 +108,7 @@ TEST_P(MeshStepFailureTest, ReportsFailsTheLoadAndStillRunsTheIndexStep) {
     WriteFile("data/triangle.mesh", file);
     standin::FailCall(step.call, 1, step.skip);
     EXPECT_FALSE(LoadMesh(mesh, "data/triangle.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"" + std::string(step.message) + "\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"" + std::string(step.message) + "\", null, MB_OK)"));
     EXPECT_EQ(mesh.vertexBuffer != nullptr, step.vertexBufferKept);
     EXPECT_EQ(standin::ContentsOf(mesh.indexBuffer) == Bytes(file, 80, 92), step.indexBufferFilled);
 }
@@ -138,7 +138,7 @@ TEST_F(MeshTest, UnreadableCreationParametersAreReportedByBothSteps) {
     WriteFile("data/triangle.mesh", MeshFile(kTriangle, {0, 1, 2}));
     standin::FailCall("GetCreationParameters", 2);
     EXPECT_FALSE(LoadMesh(mesh, "data/triangle.mesh"));
-    const std::string box = "MessageBoxA(null, \"Direct3D failed to get the device's creation parameters\", null, 0)";
+    const std::string box = "MessageBoxA(null, \"Direct3D failed to get the device's creation parameters\", null, MB_OK)";
     EXPECT_THAT(MessageBoxes(), ElementsAre(box, box));
     EXPECT_EQ(standin::CountCalls("Create"), 0u);
 }
@@ -165,7 +165,7 @@ TEST_P(BrokenMeshTest, FailsWithOneReportAndNoDeviceObject) {
     WriteFile("data/broken.mesh", GetParam().bytes);
     EXPECT_FALSE(LoadMesh(mesh, "data/broken.mesh"));
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"The mesh file data/broken.mesh " +
-                                            std::string(GetParam().problem) + "\", null, 0)"));
+                                            std::string(GetParam().problem) + "\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("Create"), 0u);
     EXPECT_EQ(standin::CountCalls("GetCreationParameters"), 0u);
 }
@@ -197,7 +197,7 @@ TEST_F(MeshTest, ACountThatOverflows32BitsIsTooShortNotWrapped) {
 
 TEST_F(MeshTest, AMissingFileIsReportedByPath) {
     EXPECT_FALSE(LoadMesh(mesh, "data/nowhere.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/nowhere.mesh\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/nowhere.mesh\", null, MB_OK)"));
     EXPECT_THAT(standin::CallsStartingWith("OutputDebugStringA"),
                 ElementsAre("OutputDebugStringA(\"Failed to open the mesh file data/nowhere.mesh\")"));
 }
@@ -207,7 +207,7 @@ TEST_F(MeshTest, AMissingFileIsReportedByPath) {
 TEST_F(MeshTest, AMeshWithoutTrianglesFailsBecauseTheDeviceMakesNoEmptyBuffer) {
     WriteFile("data/points.mesh", MeshFile(kTriangle, {}));
     EXPECT_FALSE(LoadMesh(mesh, "data/points.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
     EXPECT_EQ(mesh.indexBuffer, nullptr);
     EXPECT_NE(mesh.vertexBuffer, nullptr);
 }
@@ -215,8 +215,8 @@ TEST_F(MeshTest, AMeshWithoutTrianglesFailsBecauseTheDeviceMakesNoEmptyBuffer) {
 TEST_F(MeshTest, AMeshWithoutVerticesFailsBothBuffers) {
     WriteFile("data/nothing.mesh", MeshFile({}, {}));
     EXPECT_FALSE(LoadMesh(mesh, "data/nothing.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a vertex buffer\", null, 0)",
-                                            "MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a vertex buffer\", null, MB_OK)",
+                                            "MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
 }
 
 // A file whose length, taken by seeking to its end, is more than a read gives: sysfs reports a
@@ -228,6 +228,6 @@ TEST_F(MeshTest, AFileThatReadsShortIsReportedAsNotReadWhole) {
     }
     EXPECT_FALSE(LoadMesh(mesh, path));
     EXPECT_THAT(MessageBoxes(),
-                ElementsAre("MessageBoxA(null, \"Failed to read the mesh file /sys/devices/system/cpu/online whole\", null, 0)"));
+                ElementsAre("MessageBoxA(null, \"Failed to read the mesh file /sys/devices/system/cpu/online whole\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 0u);
 }

@@ -79,7 +79,7 @@ TEST_F(SceneTest, TheFourthMeshFailingLeavesTheListEmptyAndLoadsNoMaterial) {
     RegisterMainWindowClass(nullptr);
     mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
     EXPECT_FALSE(InitializeGraphics());
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/floor.mesh\", null, 0)"));
+    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/floor.mesh\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 3u); // the fifth mesh is never read
     EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
     EXPECT_EQ(sceneList.Count(), 0u);

@@ -12,7 +12,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string Box(const std::string& text) { return "MessageBoxA(null, \"" + text + "\", null, 0)"; }
+std::string Box(const std::string& text) { return "MessageBoxA(null, \"" + text + "\", null, MB_OK)"; }
 
 std::string CaseName(const ::testing::TestParamInfo<CraftedShader>& info) { return info.param.name; }
 
