@@ -105,17 +105,18 @@ TEST_F(StandinPlatformTest, ATextureOnAStageThatIsNoneIsAcceptedSilentlyAsUnderW
 
 TEST_F(StandinPlatformTest, TheLogNamesTheValuesItKnowsAndGivesAnyOtherAsItsNumber) {
     standin::ClearCalls();
-    graphicsContext.device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(200), 1);
+    // The fill mode and a triangle strip: values of the platform's enums that the game never passes.
+    graphicsContext.device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(8), 1);
     graphicsContext.device->SetRenderState(D3DRS_CULLMODE, 7);
     graphicsContext.device->Clear(0, nullptr, D3DCLEAR_TARGET | 0x100, 0x00FF00FF, 0.5f, 0);
-    graphicsContext.device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(9), 0, 0, 3, 0, 1);
+    graphicsContext.device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(5), 0, 0, 3, 0, 1);
     MessageBoxA(nullptr, "text", nullptr, MB_YESNO | MB_ICONQUESTION | 0x1000);
     MessageBoxA(nullptr, "text", nullptr, 0x35);
     GetAsyncKeyState(0x70);
     EXPECT_THAT(standin::Calls(),
-                ::testing::ElementsAre("SetRenderState(200, 1)", "SetRenderState(D3DRS_CULLMODE, 7)",
+                ::testing::ElementsAre("SetRenderState(8, 1)", "SetRenderState(D3DRS_CULLMODE, 7)",
                                        "Clear(0, null, D3DCLEAR_TARGET|0x100, 0x00FF00FF, 0.5, 0)",
-                                       "DrawIndexedPrimitive(9, 0, 0, 3, 0, 1)",
+                                       "DrawIndexedPrimitive(5, 0, 0, 3, 0, 1)",
                                        "MessageBoxA(null, \"text\", null, MB_YESNO|MB_ICONQUESTION|0x1000)",
                                        "MessageBoxA(null, \"text\", null, 5|48)", "GetAsyncKeyState(112)"));
 }
