@@ -213,10 +213,11 @@ class Game:
             raise RuntimeError("%s failed: %s" % (command, result.stderr))
         return result.stdout
 
-    def find_windows(self, title):
+    def find_windows(self, title, visible_only=False):
         """Windows whose whole title is `title`, or matches it when it is a pattern (".*" in it)."""
         pattern = title if ".*" in title else "^%s$" % re.escape(title)
-        result = subprocess.run(["xdotool", "search", "--name", pattern],
+        visible = ["--onlyvisible"] if visible_only else []
+        result = subprocess.run(["xdotool", "search"] + visible + ["--name", pattern],
                                 env=self.env(), capture_output=True, text=True, timeout=30)
         return [int(w) for w in result.stdout.split()]
 
@@ -277,6 +278,8 @@ class Game:
         """Presses `key` in the box titled `title`: Return for its default button, alt+n for No
         (Wine's box takes the underlined letter with Alt only)."""
         box = self.wait_for_window(title, timeout)
+        # A key pressed before the box is mapped is lost: wait until it can be seen.
+        self._wait_until(lambda: box in self.find_windows(title, visible_only=True), timeout, "the box to show")
         gone = lambda: box not in self.find_windows(title)
         # Under Wine a key pressed as the box appears can be lost: press again until it goes.
         for attempt in range(10):
