@@ -281,9 +281,11 @@ class Game:
         # A key pressed before the box is mapped is lost: wait until it can be seen.
         self._wait_until(lambda: box in self.find_windows(title, visible_only=True), timeout, "the box to show")
         gone = lambda: box not in self.find_windows(title)
-        # Under Wine a key pressed as the box appears can be lost: press again until it goes.
+        # Wine takes the focus a moment after X gives it, and drops a key pressed before (measured:
+        # 4 of 4 lost at once, 3 of 4 taken 0.3 s later). Press again until the box goes.
         for attempt in range(10):
             self.focus(box, check=False)
+            time.sleep(0.3)
             self.run("xdotool", "key", key)
             try:
                 self._wait_until(gone, 1.5, "the box to go")
