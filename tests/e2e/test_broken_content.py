@@ -73,6 +73,10 @@ CASES = (
          "fails", "ends inside its triangles"),
         ("planeUP.mesh with an index past its vertices", put("planeUP.mesh", -4, U32(1000)), "fails",
          "not below its vertex count"),
+        # The device makes no empty buffer: a mesh without triangles cannot be loaded.
+        ("planeUP.mesh with no triangles",
+         lambda folder: put("planeUP.mesh", 4 + 24 * struct.unpack("<I", read("planeUP.mesh")[:4])[0], U32(0))(folder),
+         "fails", "Direct3D failed to create an index buffer"),
         ("metal.material cut in its path", cut("metal.material", 10), "runs", "ends inside its effect path"),
         ("metal.material cut in its records", cut("metal.material", 40), "runs", "ends inside its uniform records"),
         ("metal.material cut in its texture path", cut("metal.material", -3), "runs", "ends inside its texture path"),
