@@ -121,3 +121,13 @@ bool LoadMesh(Mesh& mesh, const char* path) {
     bool indices = CreateMeshIndexBuffer(file->data() + layout.indicesOffset, mesh);
     return vertices && indices;
 }
+
+void ReleaseMesh(Mesh& mesh) {
+    ReleaseObject(mesh.vertexBuffer);
+    ReleaseObject(mesh.indexBuffer);
+    if (mesh.vertexDeclaration != nullptr) {
+        // Never leave a released declaration bound to the device.
+        graphicsContext.device->SetVertexDeclaration(nullptr);
+        ReleaseObject(mesh.vertexDeclaration);
+    }
+}

@@ -19,7 +19,7 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 24);
 
-// One loaded mesh. Owns its three objects until ShutDownGraphics; copies share them.
+// One loaded mesh. Owns its three objects until ReleaseMesh; copies share them and release nothing.
 struct Mesh {
     std::uint32_t vertexCount;
     std::uint32_t triangleCount;
@@ -30,5 +30,8 @@ struct Mesh {
 static_assert(std::is_trivially_copyable_v<Mesh>);
 
 bool LoadMesh(Mesh& mesh, const char* path);
+// Releases the mesh's buffers, then its declaration, unbinding it from the device first; forgets
+// each. Safe on an empty or partly loaded mesh.
+void ReleaseMesh(Mesh& mesh);
 bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh);
 bool CreateMeshIndexBuffer(const std::byte* indices, Mesh& mesh);

@@ -133,3 +133,8 @@ void BindEffect(const Effect& effect) {
     device->SetRenderState(D3DRS_ZWRITEENABLE, (effect.flags & DepthWriting) ? TRUE : FALSE);
     device->SetRenderState(D3DRS_CULLMODE, (effect.flags & FaceCulling) ? D3DCULL_CCW : D3DCULL_NONE);
 }
+
+void ReleaseEffectShaders(Effect& effect) {
+    ReleaseObject(effect.vertexShader);
+    ReleaseObject(effect.fragmentShader);
+}

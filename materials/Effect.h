@@ -31,3 +31,5 @@ void LoadEffect(Effect& effect, const char* path);
 bool LoadFragmentShader(Effect& effect, const char* path);
 bool LoadVertexShader(Effect& effect, const char* path);
 void BindEffect(const Effect& effect);
+// Releases both shaders, vertex first, and forgets them. The constant tables stay.
+void ReleaseEffectShaders(Effect& effect);

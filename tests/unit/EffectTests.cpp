@@ -203,3 +203,17 @@ TEST_F(EffectTest, AConstantTableWithAnOffsetOutsideItNeverReachesD3DX) {
     EXPECT_EQ(effect.fragmentConstantTable, nullptr);
     EXPECT_NE(effect.fragmentShader, nullptr); // the device ignores comments: the shader is fine
 }
+
+TEST_F(EffectTest, ReleasingTheShadersReleasesVertexThenFragmentAndKeepsTheConstantTables) {
+    WriteEffect(15);
+    LoadEffect(effect, "data/test.effect");
+    standin::ClearCalls();
+    ReleaseEffectShaders(effect);
+    EXPECT_THAT(standin::Calls(), ElementsAre("Release(VertexShader#1)", "Release(PixelShader#1)"));
+    EXPECT_EQ(effect.vertexShader, nullptr);
+    EXPECT_EQ(effect.fragmentShader, nullptr);
+    EXPECT_NE(effect.vertexConstantTable, nullptr);
+    EXPECT_NE(effect.fragmentConstantTable, nullptr);
+    ReleaseEffectShaders(effect);
+    EXPECT_EQ(standin::CountCalls("Release("), 2u);
+}
