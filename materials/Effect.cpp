@@ -11,6 +11,7 @@
 #include "graphics/GraphicsErrors.h"
 #include "materials/EffectFile.h"
 #include "materials/ShaderBytecode.h"
+#include "materials/TransformUniforms.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ bool LoadVertexShader(Effect& effect, const char* path) {
     GetConstantTable(*shader, &effect.vertexConstantTable);
     // A table that was not handed to D3DX has been reported already: its uniforms are not missing.
     if (shader->tableIsSafe) {
-        effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, "g_transform_localToWorld");
-        effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, "g_transform_worldToView");
-        effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, "g_transform_viewToScreen");
+        effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, kLocalToWorldUniform);
+        effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, kWorldToViewUniform);
+        effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, kViewToScreenUniform);
     }
     if (FAILED(graphicsContext.device->CreateVertexShader(Tokens(*shader), &effect.vertexShader))) {
         effect.vertexShader = nullptr;

@@ -8,32 +8,36 @@
 #include <map>
 #include <optional>
 
+#include "gameplay/Targeting.h"
 #include "graphics/MeshFile.h"
 #include "materials/EffectFile.h"
 #include "materials/MaterialFile.h"
 #include "materials/ShaderBytecode.h"
 #include "materials/ShaderConstantTable.h"
+#include "materials/TransformUniforms.h"
+#include "scene/SceneContent.h"
 
 namespace {
 
-
-const char* const kMeshes[] = {"data/planeUP.mesh", "data/gun.mesh", "data/sphere.mesh", "data/floor.mesh",
-                               "data/transparentObject.mesh"};
-const char* const kMaterials[] = {"data/woodTransparent.material", "data/wood.material", "data/metal.material",
-                                  "data/metalTransparent.material", "data/crosshair.material", "data/gun.material"};
-// Targeting fades the first value of the second uniform of these.
-const char* const kTargetMaterials[] = {"data/woodTransparent.material", "data/metalTransparent.material"};
-const char* const kTransforms[] = {"g_transform_localToWorld", "g_transform_worldToView", "g_transform_viewToScreen"};
+// Whether the scene draws this material on one of the targets that targeting fades.
+bool IsTargetMaterial(const std::string& file) {
+    for (SceneEntry target : {FirstTargetEntry, SecondTargetEntry}) {
+        if (file == sceneMaterialPaths[scenePlacements[target].material]) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class Checker {
 public:
     explicit Checker(std::string folder) : folder_(std::move(folder)) {}
 
     std::vector<ContentProblem> Run() {
-        for (const char* mesh : kMeshes) {
+        for (const char* mesh : sceneMeshPaths) {
             CheckMesh(mesh);
         }
-        for (const char* material : kMaterials) {
+        for (const char* material : sceneMaterialPaths) {
             CheckMaterial(material);
         }
         return problems_;
@@ -123,7 +127,7 @@ private:
         if (!table) {
             return;
         }
-        for (const char* name : kTransforms) {
+        for (const char* name : kTransformUniforms) {
             const ConstantDescription* constant = Find(*table, name);
             if (constant == nullptr) {
                 Report(file, -1, std::string("does not declare ") + name);
@@ -207,10 +211,9 @@ private:
         if (material.stage >= MaterialFileContents::EffectPath) {
             CheckEffect(material.effectPath, fragmentTable);
         }
-        for (const char* target : kTargetMaterials) {
-            if (file == target && material.stage >= MaterialFileContents::UniformRecords && material.uniforms.size() < 2) {
-                Report(file, -1, "is a target's material: it needs a second uniform for targeting to fade");
-            }
+        if (IsTargetMaterial(file) && material.stage >= MaterialFileContents::UniformRecords &&
+            material.uniforms.size() <= kFadedUniform) {
+            Report(file, -1, "is a target's material: it needs a second uniform for targeting to fade");
         }
         for (std::size_t i = 0; i < material.namesRead; ++i) {
             const MaterialFileUniform& uniform = material.uniforms[i];
