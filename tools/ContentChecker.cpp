@@ -2,13 +2,16 @@
 // constant-table reader, and adds what the scene expects of its content on top.
 #include "ContentChecker.h"
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 
+#include "DdsFile.h"
 #include "gameplay/Targeting.h"
+#include "graphics/ContentBytes.h"
 #include "graphics/MeshFile.h"
 #include "materials/EffectFile.h"
 #include "materials/MaterialFile.h"
@@ -161,27 +164,30 @@ private:
         if (!bytes) {
             return;
         }
-        auto word = [&bytes](std::size_t offset) {
-            std::uint32_t value;
-            std::memcpy(&value, bytes->data() + offset, 4);
-            return value;
-        };
-        if (bytes->size() < 128 || word(0) != 0x20534444 || word(4) != 124 || word(76) != 32) {
+        if (bytes->size() < sizeof(DdsFileHeader)) {
             return Report(file, 0, "is not a DDS file");
         }
-        if (word(80) != 0x41 || word(88) != 32 || word(92) != 0x00FF0000 || word(96) != 0x0000FF00 ||
-            word(100) != 0x000000FF || word(104) != 0xFF000000) {
-            return Report(file, 80, "is not 32-bit A8R8G8B8");
+        const DdsFileHeader header = ReadRecord<DdsFileHeader>(bytes->data(), 0);
+        const DdsPixelFormat& format = header.pixelFormat;
+        if (header.magic != kDdsMagic || header.size != kDdsHeaderSize || format.size != sizeof(DdsPixelFormat)) {
+            return Report(file, 0, "is not a DDS file");
         }
-        std::uint64_t height = word(12);
-        std::uint64_t width = word(16);
-        std::uint32_t levels = word(28) == 0 ? 1 : word(28);
-        std::uint64_t needed = 128;
+        if (format.flags != kDdsA8R8G8B8.flags || format.rgbBitCount != kDdsA8R8G8B8.rgbBitCount ||
+            format.redMask != kDdsA8R8G8B8.redMask || format.greenMask != kDdsA8R8G8B8.greenMask ||
+            format.blueMask != kDdsA8R8G8B8.blueMask || format.alphaMask != kDdsA8R8G8B8.alphaMask) {
+            return Report(file, offsetof(DdsFileHeader, pixelFormat) + offsetof(DdsPixelFormat, flags),
+                          "is not 32-bit A8R8G8B8");
+        }
+        std::uint64_t height = header.height;
+        std::uint64_t width = header.width;
+        std::uint32_t levels = header.mipMapCount == 0 ? 1 : header.mipMapCount;
+        std::uint64_t needed = sizeof(DdsFileHeader);
         for (std::uint32_t level = 0; level < levels && level < 32; ++level) {
-            needed += std::max<std::uint64_t>(1, width >> level) * std::max<std::uint64_t>(1, height >> level) * 4;
+            needed += std::max<std::uint64_t>(1, width >> level) * std::max<std::uint64_t>(1, height >> level) *
+                      kDdsBytesPerPixel;
         }
         if (width == 0 || height == 0 || levels > 32) {
-            return Report(file, 12, "has no size or an impossible mip count");
+            return Report(file, offsetof(DdsFileHeader, height), "has no size or an impossible mip count");
         }
         if (bytes->size() < needed) {
             return Report(file, static_cast<long long>(bytes->size()),
@@ -193,7 +199,7 @@ private:
             ++full;
         }
         if (levels != full) {
-            Report(file, 28, "holds " + std::to_string(levels) + " mip levels, not the full chain of " +
+            Report(file, offsetof(DdsFileHeader, mipMapCount), "holds " + std::to_string(levels) + " mip levels, not the full chain of " +
                                  std::to_string(full));
         }
     }

@@ -46,6 +46,43 @@ int CountFacesWoundInward(const MeshData& mesh, Outward outward) {
     return wrong;
 }
 
+// A 2 x 2 picture in A8R8G8B8 with its one mip level, byte by byte as the DDS documentation lays
+// the file out: the magic, the 124-byte header, level 0's four pixels, level 1's one.
+const std::uint8_t k2x2Dds[] = {
+    0x44, 0x44, 0x53, 0x20, // "DDS "
+    0x7C, 0x00, 0x00, 0x00, // header size: 124
+    0x0F, 0x10, 0x02, 0x00, // caps, height, width, pitch, pixel format, mip count
+    0x02, 0x00, 0x00, 0x00, // height
+    0x02, 0x00, 0x00, 0x00, // width
+    0x08, 0x00, 0x00, 0x00, // pitch: two pixels of four bytes
+    0x00, 0x00, 0x00, 0x00, // depth
+    0x02, 0x00, 0x00, 0x00, // mip levels: 2 x 2 and 1 x 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // eleven reserved words
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x20, 0x00, 0x00, 0x00, // pixel format size: 32
+    0x41, 0x00, 0x00, 0x00, // RGB with alpha
+    0x00, 0x00, 0x00, 0x00, // no FourCC
+    0x20, 0x00, 0x00, 0x00, // 32 bits a pixel
+    0x00, 0x00, 0xFF, 0x00, // red mask 0x00FF0000
+    0x00, 0xFF, 0x00, 0x00, // green mask 0x0000FF00
+    0xFF, 0x00, 0x00, 0x00, // blue mask 0x000000FF
+    0x00, 0x00, 0x00, 0xFF, // alpha mask 0xFF000000
+    0x08, 0x10, 0x40, 0x00, // caps: complex, texture, mipmap
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // caps 2 to 4
+    0x00, 0x00, 0x00, 0x00, // reserved
+    0x00, 0x00, 0x00, 0xFF, // opaque black: blue, green, red, alpha
+    0xFF, 0x00, 0x00, 0xFF, // opaque blue
+    0x00, 0x00, 0xFF, 0x00, // red without alpha
+    0xFF, 0xFF, 0xFF, 0xFF, // opaque white
+    0x80, 0x40, 0x80, 0xBF, // level 1: the four averaged and rounded
+};
+
+std::vector<std::byte> Bytes(const std::uint8_t* bytes, std::size_t size) {
+    return {reinterpret_cast<const std::byte*>(bytes), reinterpret_cast<const std::byte*>(bytes) + size};
+}
+
 std::string ErrorOf(auto build) {
     try {
         build();
@@ -158,25 +195,40 @@ TEST(TextureBuilderTest, WritesA32BitDdsWithAFullMipChain) {
     EXPECT_EQ(levels[3].width, 1);
     std::vector<std::byte> file = DdsFileBytes(levels);
     ASSERT_EQ(file.size(), 128u + 4 * (64 + 16 + 4 + 1));
-    auto word = [&file](std::size_t offset) {
-        std::uint32_t value;
-        std::memcpy(&value, file.data() + offset, 4);
-        return value;
-    };
-    EXPECT_EQ(word(0), 0x20534444u);
-    EXPECT_EQ(word(4), 124u);
-    EXPECT_EQ(word(8), 0x0002100Fu);
-    EXPECT_EQ(word(12), 8u);
-    EXPECT_EQ(word(16), 8u);
-    EXPECT_EQ(word(20), 32u);
-    EXPECT_EQ(word(28), 4u);
-    EXPECT_EQ(word(76), 32u);
-    EXPECT_EQ(word(80), 0x41u);
-    EXPECT_EQ(word(88), 32u);
-    EXPECT_EQ(word(92), 0x00FF0000u);
-    EXPECT_EQ(word(104), 0xFF000000u);
-    EXPECT_EQ(word(108), 0x00401008u);
-    EXPECT_EQ(word(128), image.pixels[0]); // blue, green, red, alpha on disk
+    // The 2 x 2 file's header with the height, width, pitch and mip count of 8 x 8.
+    std::vector<std::byte> header = Bytes(k2x2Dds, 128);
+    header[12] = std::byte{8};
+    header[16] = std::byte{8};
+    header[20] = std::byte{32};
+    header[28] = std::byte{4};
+    EXPECT_EQ(std::vector<std::byte>(file.begin(), file.begin() + 128), header);
+    const std::uint32_t first = image.pixels[0];
+    EXPECT_EQ(file[128], std::byte(first & 0xFF)); // blue, green, red, alpha on disk
+    EXPECT_EQ(file[129], std::byte((first >> 8) & 0xFF));
+    EXPECT_EQ(file[130], std::byte((first >> 16) & 0xFF));
+    EXPECT_EQ(file[131], std::byte(first >> 24));
+}
+
+TEST(TextureBuilderTest, WritesA2x2PictureByteForByte) {
+    Image image{2, 2, {0xFF000000, 0xFF0000FF, 0x00FF0000, 0xFFFFFFFF}};
+    EXPECT_EQ(DdsFileBytes(BuildMipChain(image)), Bytes(k2x2Dds, sizeof k2x2Dds));
+}
+
+TEST(TextureBuilderTest, APictureOfOneLevelNamesNoMipChain) {
+    Image image{1, 1, {0x80112233}};
+    // The 2 x 2 file's header for 1 x 1 in one level: no mip count flag, and a texture only.
+    std::vector<std::byte> expected = Bytes(k2x2Dds, 128);
+    expected[10] = std::byte{0x00};
+    expected[12] = std::byte{1};
+    expected[16] = std::byte{1};
+    expected[20] = std::byte{4};
+    expected[28] = std::byte{1};
+    expected[108] = std::byte{0x00};
+    expected[110] = std::byte{0x00};
+    for (std::uint8_t pixelByte : {0x33, 0x22, 0x11, 0x80}) {
+        expected.push_back(std::byte{pixelByte});
+    }
+    EXPECT_EQ(DdsFileBytes(BuildMipChain(image)), expected);
 }
 
 TEST(TextureBuilderTest, MipLevelsAverageTheLevelAbove) {
