@@ -5,6 +5,7 @@ if(NOT TARGET content_formats)
   set(game_root ${CMAKE_CURRENT_LIST_DIR}/..)
   add_library(content_formats STATIC
     ${game_root}/graphics/MeshFile.cpp
+    ${game_root}/graphics/WholeFile.cpp
     ${game_root}/materials/EffectFile.cpp
     ${game_root}/materials/MaterialFile.cpp
     ${game_root}/materials/ShaderBytecode.cpp

@@ -112,7 +112,7 @@ bool LoadMesh(Mesh& mesh, const char* path) {
     }
     MeshFileLayout layout = ReadMeshFileLayout(file->data(), file->size());
     if (!layout.problem.empty()) {
-        ReportGraphicsError("The mesh file " + std::string(path) + " " + layout.problem);
+        ReportContentFileProblem("mesh", path, layout.problem);
         return false;
     }
     mesh.vertexCount = layout.vertexCount;

@@ -18,10 +18,10 @@ namespace {
 constexpr char kCreateFragmentShaderFailed[] = "Direct3D failed to create the fragment shader";
 constexpr char kCreateVertexShaderFailed[] = "Direct3D failed to create the vertex shader";
 constexpr char kTransformUniformMissing[] = "Direct3D failed to find the Uniform for vertex shader ";
-constexpr char kEffectTruncated[] = " ends before its two shader paths and its flag byte";
-constexpr char kNotFragmentShader[] = " is not a whole ps_3_0 shader";
-constexpr char kNotVertexShader[] = " is not a whole vs_3_0 shader";
-constexpr char kUnsafeConstantTable[] = " has a constant table that D3DX cannot read safely";
+constexpr char kEffectTruncated[] = "ends before its two shader paths and its flag byte";
+constexpr char kNotFragmentShader[] = "is not a whole ps_3_0 shader";
+constexpr char kNotVertexShader[] = "is not a whole vs_3_0 shader";
+constexpr char kUnsafeConstantTable[] = "has a constant table that D3DX cannot read safely";
 
 struct Shader {
     std::vector<std::byte> bytecode;
@@ -37,11 +37,11 @@ std::optional<Shader> ReadShader(const char* path, std::uint32_t version, const 
     }
     ShaderBytecodeCheck check = CheckShaderBytecode(file->data(), file->size(), version);
     if (check.verdict == ShaderBytecodeCheck::NotWhole) {
-        ReportGraphicsError("The shader file " + std::string(path) + notWhole);
+        ReportContentFileProblem("shader", path, notWhole);
         return std::nullopt;
     }
     if (check.verdict == ShaderBytecodeCheck::UnsafeConstantTable) {
-        ReportGraphicsError("The shader file " + std::string(path) + kUnsafeConstantTable);
+        ReportContentFileProblem("shader", path, kUnsafeConstantTable);
     }
     return Shader{std::move(*file), check.verdict == ShaderBytecodeCheck::Sound};
 }
@@ -71,7 +71,7 @@ void LoadEffect(Effect& effect, const char* path) {
     }
     std::optional<EffectFileContents> contents = ReadEffectFile(file->data(), file->size());
     if (!contents) {
-        ReportGraphicsError("The effect file " + std::string(path) + kEffectTruncated);
+        ReportContentFileProblem("effect", path, kEffectTruncated);
         return;
     }
     effect.flags = static_cast<EffectFlags>(contents->flags);

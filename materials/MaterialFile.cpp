@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "graphics/ContentBytes.h"
+
 namespace {
 
 constexpr std::size_t kValuesOffset = 12;
@@ -38,34 +40,27 @@ private:
     std::size_t at_ = 0;
 };
 
-MaterialFileContents& Problem(MaterialFileContents& contents, const char* problem, std::size_t offset) {
-    contents.problem = problem;
-    contents.problemOffset = offset;
-    return contents;
-}
-
 } // namespace
 
 MaterialFileContents ReadMaterialFile(const std::byte* data, std::size_t size) {
     MaterialFileContents contents;
     Reader reader(data, size);
     if (!reader.String(contents.effectPath)) {
-        return Problem(contents, "ends inside its effect path", size);
+        return RecordProblem(contents, "ends inside its effect path", size);
     }
     contents.stage = MaterialFileContents::EffectPath;
     std::size_t countOffset = reader.Offset();
     const std::byte* countBytes = reader.Bytes(sizeof(std::uint32_t));
     if (countBytes == nullptr) {
-        return Problem(contents, "ends before its uniform count", size);
+        return RecordProblem(contents, "ends before its uniform count", size);
     }
-    std::uint32_t count;
-    std::memcpy(&count, countBytes, sizeof count);
+    std::uint32_t count = ReadUint32(countBytes, 0);
     if (count > kMaximumMaterialUniforms) {
-        return Problem(contents, "declares more than 255 uniforms", countOffset);
+        return RecordProblem(contents, "declares more than 255 uniforms", countOffset);
     }
     const std::byte* records = reader.Bytes(count * kMaterialRecordSize);
     if (records == nullptr) {
-        return Problem(contents, "ends inside its uniform records", size);
+        return RecordProblem(contents, "ends inside its uniform records", size);
     }
     contents.uniforms.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -76,16 +71,16 @@ MaterialFileContents ReadMaterialFile(const std::byte* data, std::size_t size) {
     contents.stage = MaterialFileContents::UniformRecords;
     for (MaterialFileUniform& uniform : contents.uniforms) {
         if (!reader.String(uniform.name)) {
-            return Problem(contents, "ends inside its uniform names", size);
+            return RecordProblem(contents, "ends inside its uniform names", size);
         }
         ++contents.namesRead;
     }
     contents.stage = MaterialFileContents::UniformNames;
     if (!reader.String(contents.samplerName)) {
-        return Problem(contents, "ends inside its sampler name", size);
+        return RecordProblem(contents, "ends inside its sampler name", size);
     }
     if (!reader.String(contents.texturePath)) {
-        return Problem(contents, "ends inside its texture path", size);
+        return RecordProblem(contents, "ends inside its texture path", size);
     }
     contents.stage = MaterialFileContents::Complete;
     return contents;

@@ -2,6 +2,7 @@
 // opcode takes, then D3DX's search for the constant table.
 #include "materials/ShaderBytecode.h"
 
+#include "graphics/ContentBytes.h"
 #include "materials/ShaderConstantTable.h"
 
 namespace {
@@ -75,7 +76,7 @@ std::optional<std::size_t> OperandTokens(const std::byte* data, std::size_t at, 
         if (next >= end) {
             return false;
         }
-        bool relative = (WordAt(data, next * 4) & kRelativeAddressing) != 0;
+        bool relative = (ReadUint32(data, next * 4) & kRelativeAddressing) != 0;
         next += relative ? 2 : 1;
         return next <= end;
     };
@@ -106,7 +107,7 @@ ShaderBytecodeCheck Problem(ShaderBytecodeCheck::Verdict verdict, std::size_t of
 template <typename Visit>
 ShaderBytecodeCheck WalkInstructions(const std::byte* data, std::size_t words, Visit visit) {
     for (std::size_t at = 1; at < words;) {
-        std::uint32_t token = WordAt(data, at * 4);
+        std::uint32_t token = ReadUint32(data, at * 4);
         if (token == kEndToken) {
             return {};
         }
@@ -145,7 +146,7 @@ ShaderBytecodeCheck CheckShaderBytecode(const std::byte* data, std::size_t size,
     if (size % 4 != 0 || words < 2) {
         return Problem(ShaderBytecodeCheck::NotWhole, size, "its length is not a whole number of tokens");
     }
-    if (WordAt(data, 0) != version) {
+    if (ReadUint32(data, 0) != version) {
         return Problem(ShaderBytecodeCheck::NotWhole, 0, "its version token is not " +
                                                              std::string(version == kVertexShaderVersion ? "vs_3_0" : "ps_3_0"));
     }

@@ -2,8 +2,10 @@
 // wherever D3DX itself has none.
 #include "materials/ShaderConstantTable.h"
 
+#include <cstring>
 #include <optional>
 
+#include "graphics/ContentBytes.h"
 #include "materials/ShaderWords.h"
 
 namespace {
@@ -17,14 +19,6 @@ constexpr std::uint64_t kMemberInfoSize = 8;
 constexpr int kDeepestNesting = 16;
 constexpr std::uint64_t kMostConstants = 65536;
 
-std::uint16_t HalfAt(const std::byte* data, std::size_t offset) {
-    std::uint16_t value;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
-bool Fits(std::size_t size, std::uint64_t offset, std::uint64_t length) { return offset <= size && length <= size - offset; }
-
 // Reads one table, whose bytes lie inside; every offset in it is checked before it is followed.
 class TableReader {
 public:
@@ -34,11 +28,11 @@ public:
     ConstantTableReading Read() {
         ConstantTableReading reading;
         ConstantTableContents& contents = reading.contents;
-        std::uint32_t creator = WordAt(table_, 4);
-        contents.version = WordAt(table_, 8);
-        std::uint32_t count = WordAt(table_, 12);
-        std::uint32_t infos = WordAt(table_, 16);
-        std::uint32_t target = WordAt(table_, 24);
+        std::uint32_t creator = ReadUint32(table_, 4);
+        contents.version = ReadUint32(table_, 8);
+        std::uint32_t count = ReadUint32(table_, 12);
+        std::uint32_t infos = ReadUint32(table_, 16);
+        std::uint32_t target = ReadUint32(table_, 24);
         if (creator != 0 && !StringAt(creator, contents.creator)) {
             return Unsafe(4, "its creator string does not end inside the table");
         }
@@ -52,14 +46,14 @@ public:
         for (std::uint32_t i = 0; i < count; ++i) {
             std::size_t info = infos + std::size_t{i} * kConstantInfoSize;
             ConstantDescription constant;
-            if (!StringAt(WordAt(table_, info), constant.name)) {
+            if (!StringAt(ReadUint32(table_, info), constant.name)) {
                 return Unsafe(info, "the name of constant " + std::to_string(i) + " does not end inside the table");
             }
-            constant.registerSet = static_cast<RegisterSet>(HalfAt(table_, info + 4));
-            constant.registerIndex = HalfAt(table_, info + 6);
-            constant.registerCount = HalfAt(table_, info + 8);
-            std::uint32_t type = WordAt(table_, info + 12);
-            std::uint32_t defaultValue = WordAt(table_, info + 16);
+            constant.registerSet = static_cast<RegisterSet>(ReadUint16(table_, info + 4));
+            constant.registerIndex = ReadUint16(table_, info + 6);
+            constant.registerCount = ReadUint16(table_, info + 8);
+            std::uint32_t type = ReadUint32(table_, info + 12);
+            std::uint32_t defaultValue = ReadUint32(table_, info + 16);
             if (defaultValue != 0 && !Fits(size_, defaultValue, std::uint64_t{constant.registerCount} * 16)) {
                 return Unsafe(info + 16, "the default value of " + constant.name + " does not lie inside the table");
             }
@@ -71,11 +65,11 @@ public:
             if (made > kMostConstants) {
                 return Unsafe(info, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
             }
-            constant.parameterClass = static_cast<ParameterClass>(HalfAt(table_, type));
-            constant.parameterType = HalfAt(table_, type + 2);
-            constant.rows = HalfAt(table_, type + 4);
-            constant.columns = HalfAt(table_, type + 6);
-            constant.elements = HalfAt(table_, type + 8);
+            constant.parameterClass = static_cast<ParameterClass>(ReadUint16(table_, type));
+            constant.parameterType = ReadUint16(table_, type + 2);
+            constant.rows = ReadUint16(table_, type + 4);
+            constant.columns = ReadUint16(table_, type + 6);
+            constant.elements = ReadUint16(table_, type + 8);
             contents.constants.push_back(std::move(constant));
         }
         reading.outcome = ConstantTableReading::Read;
@@ -103,22 +97,22 @@ private:
             return Fail(type, "its type record does not lie inside the table");
         }
         std::uint64_t perElement = 0;
-        if (static_cast<ParameterClass>(HalfAt(table_, type)) == ParameterClass::Struct) {
+        if (static_cast<ParameterClass>(ReadUint16(table_, type)) == ParameterClass::Struct) {
             if (depth >= kDeepestNesting) {
                 return Fail(type, "structures nest deeper than " + std::to_string(kDeepestNesting) + " levels");
             }
-            std::uint16_t members = HalfAt(table_, type + 10);
-            std::uint32_t memberInfo = WordAt(table_, type + 12);
+            std::uint16_t members = ReadUint16(table_, type + 10);
+            std::uint32_t memberInfo = ReadUint32(table_, type + 12);
             if (!Fits(size_, memberInfo, members * kMemberInfoSize)) {
                 return Fail(type + 12, "its structure members do not lie inside the table");
             }
             for (std::uint16_t m = 0; m < members; ++m) {
                 std::size_t member = memberInfo + m * kMemberInfoSize;
                 std::string name;
-                if (!StringAt(WordAt(table_, member), name)) {
+                if (!StringAt(ReadUint32(table_, member), name)) {
                     return Fail(member, "a structure member's name does not end inside the table");
                 }
-                std::optional<std::uint64_t> inner = ConstantsBeneath(WordAt(table_, member + 4), depth + 1);
+                std::optional<std::uint64_t> inner = ConstantsBeneath(ReadUint32(table_, member + 4), depth + 1);
                 if (!inner) {
                     return std::nullopt;
                 }
@@ -128,7 +122,7 @@ private:
                 }
             }
         }
-        std::uint16_t elements = HalfAt(table_, type + 8);
+        std::uint16_t elements = ReadUint16(table_, type + 8);
         std::uint64_t total = elements > 1 ? elements * (1 + perElement) : perElement;
         if (total > kMostConstants) {
             return Fail(type, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
@@ -172,7 +166,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
     if (words < 1) {
         return Outcome(ConstantTableReading::RunsOut, 0, "has no version token");
     }
-    if ((WordAt(bytecode, 0) >> 17) != 0x7FFF) {
+    if ((ReadUint32(bytecode, 0) >> 17) != 0x7FFF) {
         return Outcome(ConstantTableReading::NoTable, 0, "is not shader bytecode, so D3DX gives no table");
     }
     // Every word is looked at; only comments are skipped, by their length.
@@ -180,7 +174,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
         if (at >= words) {
             return Outcome(ConstantTableReading::RunsOut, size, "D3DX's search for its constant table runs past its end");
         }
-        std::uint32_t token = WordAt(bytecode, at * 4);
+        std::uint32_t token = ReadUint32(bytecode, at * 4);
         if (token == kEndToken) {
             return Outcome(ConstantTableReading::NoTable, at * 4, "has no constant table");
         }
@@ -192,7 +186,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
             return Outcome(ConstantTableReading::RunsOut, at * 4, "D3DX's search for its constant table runs past its end");
         }
         std::uint32_t length = CommentLength(token);
-        if (WordAt(bytecode, (at + 1) * 4) != kConstantTableFourCC) {
+        if (ReadUint32(bytecode, (at + 1) * 4) != kConstantTableFourCC) {
             at += 1 + length;
             continue;
         }
@@ -207,7 +201,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
                            "D3DX would copy " + std::to_string(tableSize) +
                                " bytes from it, past the end of the shader");
         }
-        if (WordAt(bytecode, tableOffset) != kHeaderSize) {
+        if (ReadUint32(bytecode, tableOffset) != kHeaderSize) {
             return Outcome(ConstantTableReading::NoTable, tableOffset, "its constant table's header size is not 28");
         }
         return TableReader(bytecode + tableOffset, tableSize, tableOffset).Read();

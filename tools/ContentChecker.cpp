@@ -2,17 +2,16 @@
 // constant-table reader, and adds what the scene expects of its content on top.
 #include "ContentChecker.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
 
 #include "DdsFile.h"
 #include "gameplay/Targeting.h"
 #include "graphics/ContentBytes.h"
 #include "graphics/MeshFile.h"
+#include "graphics/WholeFile.h"
 #include "materials/EffectFile.h"
 #include "materials/MaterialFile.h"
 #include "materials/ShaderBytecode.h"
@@ -64,15 +63,21 @@ private:
             Report(file, -1, "cannot be opened");
             return std::nullopt;
         }
-        std::ifstream stream(folder_ + "/" + file, std::ios::binary);
-        if (!stream) {
+        std::vector<std::byte> bytes;
+        switch (ReadWholeFile((folder_ + "/" + file).c_str(), bytes)) {
+        case WholeFileOutcome::Read:
+            return bytes;
+        case WholeFileOutcome::CannotOpen:
             Report(file, -1, "cannot be opened");
-            return std::nullopt;
+            break;
+        case WholeFileOutcome::TooLarge:
+            Report(file, -1, "is too large to read into memory");
+            break;
+        case WholeFileOutcome::CannotRead:
+            Report(file, -1, "cannot be read whole");
+            break;
         }
-        std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        std::vector<std::byte> result(bytes.size());
-        std::memcpy(result.data(), bytes.data(), bytes.size());
-        return result;
+        return std::nullopt;
     }
 
     void CheckMesh(const std::string& file) {
@@ -105,7 +110,7 @@ private:
         }
         if (auto at = FindForeignInstruction(bytes->data(), bytes->size(), version)) {
             Report(file, static_cast<long long>(*at),
-                   "has an instruction with opcode " + std::to_string(WordAt(bytes->data(), *at) & 0xFFFF) +
+                   "has an instruction with opcode " + std::to_string(ReadUint32(bytes->data(), *at) & 0xFFFF) +
                        ", which " + name + " does not have");
         }
         ConstantTableReading table = ReadConstantTable(bytes->data(), bytes->size());

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "graphics/WholeFile.h"
 
 std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view commentStart, bool commasSeparate) {
     std::vector<SourceLine> lines;
@@ -47,13 +47,18 @@ std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view
 }
 
 std::string ReadSourceFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::vector<std::byte> bytes;
+    switch (ReadWholeFile(path.c_str(), bytes)) {
+    case WholeFileOutcome::Read:
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    case WholeFileOutcome::CannotOpen:
         throw ContentError(path, 0, "cannot be opened");
+    case WholeFileOutcome::TooLarge:
+        throw ContentError(path, 0, "is too large to read into memory");
+    case WholeFileOutcome::CannotRead:
+        break;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    throw ContentError(path, 0, "cannot be read whole");
 }
 
 float ParseFloat(const std::string& file, int line, const std::string& word) {
