@@ -1,5 +1,5 @@
-// Meshes: the 24-byte vertex shared by .mesh files and the GPU, and the loader that copies a
-// file's vertices and triangle indices unchanged into a vertex and an index buffer.
+// Meshes: the loader that copies a .mesh file's vertices (the Vertex of the file format, which
+// the GPU reads as it is) and triangle indices unchanged into a vertex and an index buffer.
 #pragma once
 
 #include <cstddef>
@@ -8,16 +8,6 @@
 
 #include "graphics/MeshFile.h"
 #include "platform/Platform.h"
-
-struct Vertex {
-    float x;
-    float y;
-    float z;
-    D3DCOLOR color; // 0xAARRGGBB: blue, green, red, alpha in the file
-    float u;
-    float v;
-};
-static_assert(sizeof(Vertex) == 24);
 
 // One loaded mesh. Owns its three objects until ReleaseMesh; copies share them and release nothing.
 struct Mesh {

@@ -18,7 +18,7 @@ MeshFileLayout ReadMeshFileLayout(const std::byte* data, std::size_t size) {
         return RecordProblem(layout, kNoVertexCount, size);
     }
     layout.vertexCount = ReadUint32(data, 0);
-    std::uint64_t triangleCountOffset = 4 + std::uint64_t{layout.vertexCount} * kMeshVertexSize;
+    std::uint64_t triangleCountOffset = 4 + std::uint64_t{layout.vertexCount} * sizeof(Vertex);
     if (size < triangleCountOffset + 4) {
         return RecordProblem(layout, kShortForVertices, size);
     }

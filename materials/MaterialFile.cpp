@@ -1,14 +1,12 @@
 // Walks the bytes front to back; every string must end, and every record lie, inside them.
 #include "materials/MaterialFile.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "graphics/ContentBytes.h"
 
 namespace {
-
-constexpr std::size_t kValuesOffset = 12;
-constexpr std::size_t kValueCountOffset = 28;
 
 class Reader {
 public:
@@ -58,15 +56,17 @@ MaterialFileContents ReadMaterialFile(const std::byte* data, std::size_t size) {
     if (count > kMaximumMaterialUniforms) {
         return RecordProblem(contents, "declares more than 255 uniforms", countOffset);
     }
-    const std::byte* records = reader.Bytes(count * kMaterialRecordSize);
+    const std::byte* records = reader.Bytes(count * sizeof(MaterialUniformRecord));
     if (records == nullptr) {
         return RecordProblem(contents, "ends inside its uniform records", size);
     }
     contents.uniforms.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::byte* record = records + i * kMaterialRecordSize;
-        std::memcpy(contents.uniforms[i].values, record + kValuesOffset, sizeof contents.uniforms[i].values);
-        contents.uniforms[i].valueCount = static_cast<std::uint8_t>(record[kValueCountOffset]);
+        const std::byte* record = records + i * sizeof(MaterialUniformRecord);
+        MaterialFileUniform& uniform = contents.uniforms[i];
+        // Copied as bytes, so every value keeps its bits (a NaN is not touched by a float copy).
+        std::memcpy(uniform.values, record + offsetof(MaterialUniformRecord, values), sizeof uniform.values);
+        uniform.valueCount = ReadRecord<MaterialUniformRecord>(record, 0).valueCount;
     }
     contents.stage = MaterialFileContents::UniformRecords;
     for (MaterialFileUniform& uniform : contents.uniforms) {

@@ -96,7 +96,7 @@ private:
         if (!bytes) {
             return std::nullopt;
         }
-        const char* name = version == kVertexShaderVersion ? "vs_3_0" : "ps_3_0";
+        const char* name = ShaderVersionName(version);
         ShaderBytecodeCheck check = CheckShaderBytecode(bytes->data(), bytes->size(), version);
         if (check.verdict == ShaderBytecodeCheck::NotWhole) {
             Report(file, static_cast<long long>(check.offset),
@@ -157,7 +157,7 @@ private:
             Report(file, static_cast<long long>(bytes->size()), "ends before its two shader paths and its flag byte");
             return;
         }
-        if (effect->flags > 15) {
+        if ((effect->flags & ~kEffectFlagsInUse) != 0) {
             Report(file, static_cast<long long>(bytes->size() - 1), "sets flag bits that mean nothing");
         }
         fragmentTable = CheckShader(effect->fragmentShaderPath, kPixelShaderVersion);

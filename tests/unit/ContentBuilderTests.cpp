@@ -21,7 +21,7 @@ namespace {
 struct Vec {
     float x, y, z;
 };
-Vec Sub(const MeshVertex& a, const MeshVertex& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Sub(const Vertex& a, const Vertex& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -31,9 +31,9 @@ template <typename Outward>
 int CountFacesWoundInward(const MeshData& mesh, Outward outward) {
     int wrong = 0;
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const MeshVertex& a = mesh.vertices[mesh.indices[i]];
-        const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
-        const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+        const Vertex& a = mesh.vertices[mesh.indices[i]];
+        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
         Vec normal = Cross(Sub(b, a), Sub(c, a));
         if (Dot(normal, normal) < 1e-12f) {
             continue; // a triangle collapsed at a pole has no side
@@ -115,7 +115,7 @@ TEST(MeshBuilderTest, BakesTheLightIntoVertexColoursAndKeepsAlpha) {
     MeshData sphere = BuildMeshData("sphere radius 1 color 80FFFFFF", "s");
     std::uint32_t lit = 0;
     std::uint32_t dark = 0xFFFFFFFF;
-    for (const MeshVertex& vertex : sphere.vertices) {
+    for (const Vertex& vertex : sphere.vertices) {
         EXPECT_EQ(vertex.color >> 24, 0x80u);
         lit = std::max(lit, vertex.color & 0xFF);
         dark = std::min(dark, vertex.color & 0xFF);
@@ -131,6 +131,22 @@ TEST(MeshBuilderTest, ReportsBadSourcesWithFileAndLine) {
     EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere segments 2\n", "m.shape"); }),
                 HasSubstr("m.shape:1: segments must be a whole number from 3 to 512"));
     EXPECT_THAT(ErrorOf([] { BuildMeshData("box color red\n", "m.shape"); }), HasSubstr("m.shape:1: 'red' is not a colour"));
+}
+
+TEST(MeshBuilderTest, WritesAMeshFileByteForByte) {
+    MeshData mesh{{{1.0f, 2.0f, 3.0f, 0xAABBCCDD, 0.5f, 0.25f}}, {0, 0, 0}};
+    const std::uint8_t expected[] = {
+        0x01, 0x00, 0x00, 0x00, // one vertex
+        0x00, 0x00, 0x80, 0x3F, // x 1.0
+        0x00, 0x00, 0x00, 0x40, // y 2.0
+        0x00, 0x00, 0x40, 0x40, // z 3.0
+        0xDD, 0xCC, 0xBB, 0xAA, // colour: blue, green, red, alpha
+        0x00, 0x00, 0x00, 0x3F, // u 0.5
+        0x00, 0x00, 0x80, 0x3E, // v 0.25
+        0x01, 0x00, 0x00, 0x00, // one triangle
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    };
+    EXPECT_EQ(MeshFileBytes(mesh), Bytes(expected, sizeof expected));
 }
 
 TEST_F(GameTest, ABuiltMeshLoadsIntoTheGameWithItsBytes) {
@@ -173,6 +189,24 @@ TEST_F(GameTest, BuiltEffectAndMaterialLoadIntoTheGame) {
     EXPECT_EQ(material.uniforms[2].valueCount, 0);
     EXPECT_EQ(material.samplerIndex, 2u);
     EXPECT_NE(material.texture, nullptr);
+}
+
+TEST(EffectAndMaterialBuilderTest, WriteTheirFilesByteForByte) {
+    const std::uint8_t effect[] = {'f', 0x00, 'v', 0x00, 0x06}; // depth testing and writing
+    EXPECT_EQ(BuildEffect("fragment f\nvertex v\nflags DepthTesting DepthWriting\n", "e.txt"),
+              Bytes(effect, sizeof effect));
+    const std::uint8_t material[] = {
+        'e', 0x00,
+        0x01, 0x00, 0x00, 0x00,                                                 // one uniform
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // reserved
+        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x3F,                         // 1.0, 0.5
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                         // unused values
+        0x02,                                                                   // two values uploaded
+        0x00, 0x00, 0x00, 0x00,                                                 // reserved
+        'u', 0x00, 's', 0x00, 't', 0x00,
+    };
+    EXPECT_EQ(BuildMaterial("effect e\nuniform u 1 0.5\nsampler s\ntexture t\n", "m.txt"),
+              Bytes(material, sizeof material));
 }
 
 TEST(EffectAndMaterialBuilderTest, ReportBadSourcesWithFileAndLine) {

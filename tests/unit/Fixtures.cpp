@@ -95,13 +95,7 @@ void GameTest::StartOnGameContent() {
     ASSERT_TRUE(InitializeGraphics());
 }
 
-std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens) {
-    std::vector<std::byte> bytes;
-    for (std::uint32_t token : tokens) {
-        AppendUint32(bytes, token);
-    }
-    return bytes;
-}
+std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens) { return ShaderBytes(tokens); }
 
 std::vector<std::byte> MeshFile(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
     std::vector<std::byte> bytes;
