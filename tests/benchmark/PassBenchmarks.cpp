@@ -17,6 +17,7 @@
 #include "scene/Camera.h"
 #include "scene/FrameRenderer.h"
 #include "scene/Scene.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ void StartGame() {
     }
     started = true;
     standin::Reset();
+    ResetGameRecords();
     std::filesystem::current_path(GAME_DIR); // the game reads data/ relative to it
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-    if (!InitializeGraphics()) {
+    if (!OpenMainWindow() || !InitializeGraphics()) {
         std::abort();
     }
     standin::SetRecording(false);

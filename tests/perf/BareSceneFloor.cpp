@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 #include "scene/Transform.h"
 #include "tests/perf/FloorLoop.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ std::vector<RenderState> StatesOf(const Effect& effect) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    if (RegisterMainWindowClass(instance) == 0) {
-        return -1;
-    }
-    mainWindow = CreateMainWindow(instance, showCommand);
-    if (mainWindow == nullptr || !InitializeGraphics()) {
+    if (!OpenMainWindow(instance, showCommand) || !InitializeGraphics()) {
         return -1;
     }
     const Camera& camera = GetCamera();

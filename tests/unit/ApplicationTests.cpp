@@ -153,8 +153,7 @@ TEST_F(ApplicationTest, ErrorTextKeepsTheSystemLineBreakAndFreesTheBuffer) {
 }
 
 TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     standin::ScriptMessageBoxAnswers({IDYES});
     EXPECT_EQ(MainWindowProcedure(mainWindow, WM_CHAR, 27, 0), 0);
@@ -164,8 +163,7 @@ TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
 }
 
 TEST_F(ApplicationTest, EscapeAnsweredNoGoesOnToTheDefaultHandling) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     standin::ScriptMessageBoxAnswers({IDNO});
     MainWindowProcedure(mainWindow, WM_CHAR, 27, 0);
@@ -174,16 +172,14 @@ TEST_F(ApplicationTest, EscapeAnsweredNoGoesOnToTheDefaultHandling) {
 }
 
 TEST_F(ApplicationTest, OtherCharactersOnlyGetTheDefaultHandling) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     MainWindowProcedure(mainWindow, WM_CHAR, 'q', 7);
     EXPECT_THAT(standin::Calls(), ElementsAre("DefWindowProcA(hwnd#1, 258, 113, 7)"));
 }
 
 TEST_F(ApplicationTest, TheWindowsEndClearsTheHandleAndPostsQuitZero) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     EXPECT_EQ(MainWindowProcedure(mainWindow, WM_NCDESTROY, 0, 0), 0);
     EXPECT_EQ(mainWindow, nullptr);
@@ -261,8 +257,7 @@ TEST_F(ApplicationTest, AWindowThatWasNotDestroyedKeepsItsClassRegistered) {
 
 TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
     UseGameContent();
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     for (WPARAM character : {'a', 'b', 'c'}) {
         standin::PostMessageToQueue(mainWindow, WM_CHAR, character, 0);
     }
@@ -342,8 +337,7 @@ TEST_F(ApplicationTest, ShutDownReleasesTheGraphicsThenDestroysTheWindowThenUnre
 
 TEST_F(ApplicationTest, PassesWithoutMessagesKeepRunningAndPeekWithoutFilter) {
     UseGameContent();
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::OnCall("Present", [] {
         if (standin::CountCalls("Present") == 5) {
             standin::PostMessageToQueue(nullptr, WM_QUIT, 7, 0);

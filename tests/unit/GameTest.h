@@ -12,6 +12,7 @@
 
 #include "materials/Material.h"
 #include "platform/standin/StandinControl.h"
+#include "tests/support/GameProcess.h"
 
 class GameTest : public ::testing::Test {
 protected:
@@ -21,7 +22,8 @@ protected:
     // Writes `bytes` to `path` under the scratch folder, making folders on the way.
     void WriteFile(const std::string& path, const std::vector<std::byte>& bytes);
     void WriteFile(const std::string& path, const std::string& text);
-    // A window, the interface and the device, as start-up leaves them before loading content.
+    // A window, the interface and the device, as start-up leaves them before loading content; the
+    // call log starts after them.
     void CreateDevice();
     // The game's real content (built by the content tools) as data/ of the working directory.
     void UseGameContent();
