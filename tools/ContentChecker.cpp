@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "DdsFile.h"
+#include "SourceText.h"
 #include "gameplay/Targeting.h"
 #include "graphics/ContentBytes.h"
 #include "graphics/MeshFile.h"
@@ -60,24 +61,16 @@ private:
         // A path from content can name a folder (an empty one names the game folder itself).
         std::error_code error;
         if (!std::filesystem::is_regular_file(folder_ + "/" + file, error)) {
-            Report(file, -1, "cannot be opened");
+            Report(file, -1, UnreadFileProblem(WholeFileOutcome::CannotOpen));
             return std::nullopt;
         }
         std::vector<std::byte> bytes;
-        switch (ReadWholeFile((folder_ + "/" + file).c_str(), bytes)) {
-        case WholeFileOutcome::Read:
-            return bytes;
-        case WholeFileOutcome::CannotOpen:
-            Report(file, -1, "cannot be opened");
-            break;
-        case WholeFileOutcome::TooLarge:
-            Report(file, -1, "is too large to read into memory");
-            break;
-        case WholeFileOutcome::CannotRead:
-            Report(file, -1, "cannot be read whole");
-            break;
+        const WholeFileOutcome outcome = ReadWholeFile((folder_ + "/" + file).c_str(), bytes);
+        if (outcome != WholeFileOutcome::Read) {
+            Report(file, -1, UnreadFileProblem(outcome));
+            return std::nullopt;
         }
-        return std::nullopt;
+        return bytes;
     }
 
     void CheckMesh(const std::string& file) {

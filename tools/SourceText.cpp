@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "graphics/WholeFile.h"
-
 std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view commentStart, bool commasSeparate) {
     std::vector<SourceLine> lines;
     int number = 0;
@@ -48,17 +46,24 @@ std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view
 
 std::string ReadSourceFile(const std::string& path) {
     std::vector<std::byte> bytes;
-    switch (ReadWholeFile(path.c_str(), bytes)) {
-    case WholeFileOutcome::Read:
-        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const WholeFileOutcome outcome = ReadWholeFile(path.c_str(), bytes);
+    if (outcome != WholeFileOutcome::Read) {
+        throw ContentError(path, 0, UnreadFileProblem(outcome));
+    }
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+const char* UnreadFileProblem(WholeFileOutcome outcome) {
+    switch (outcome) {
     case WholeFileOutcome::CannotOpen:
-        throw ContentError(path, 0, "cannot be opened");
+        return "cannot be opened";
     case WholeFileOutcome::TooLarge:
-        throw ContentError(path, 0, "is too large to read into memory");
+        return "is too large to read into memory";
+    case WholeFileOutcome::Read:
     case WholeFileOutcome::CannotRead:
         break;
     }
-    throw ContentError(path, 0, "cannot be read whole");
+    return "cannot be read whole";
 }
 
 float ParseFloat(const std::string& file, int line, const std::string& word) {

@@ -164,8 +164,7 @@ TEST_F(GameTest, ABuiltMeshLoadsIntoTheGameWithItsBytes) {
 
 TEST_F(GameTest, BuiltEffectAndMaterialLoadIntoTheGame) {
     CreateDevice();
-    WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
-    WriteFile("data/shaders/vertex.vso", VertexShaderFile());
+    WriteTestShaders();
     WriteFile("data/textures/t.dds", std::string("texture"));
     WriteFile("data/e.effect", BuildEffect("fragment data/shaders/fragment.pso\nvertex data/shaders/vertex.vso\n"
                                            "flags AlphaBlending FaceCulling  # blended\n",

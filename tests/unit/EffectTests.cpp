@@ -19,17 +19,13 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         CreateDevice();
-        WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
-        WriteFile("data/shaders/vertex.vso", VertexShaderFile());
-    }
-    void WriteEffect(std::uint8_t flags) {
-        WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", flags));
+        WriteTestShaders();
     }
     Effect effect = {};
 };
 
 TEST_F(EffectTest, LoadsTheFragmentShaderFirstThenTheVertexShaderWithItsHandles) {
-    WriteEffect(15);
+    WriteTestEffect(15);
     LoadEffect(effect, "data/test.effect");
     EXPECT_EQ(effect.flags, 15);
     EXPECT_THAT(standin::Calls(),
@@ -56,7 +52,7 @@ struct FlagCase {
 class BindEffectTest : public EffectTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(BindEffectTest, SetsBothShadersAndExactlyTheStatesOfItsFlags) {
-    WriteEffect(GetParam().flags);
+    WriteTestEffect(GetParam().flags);
     LoadEffect(effect, "data/test.effect");
     standin::ClearCalls();
     BindEffect(effect);
@@ -113,7 +109,7 @@ TEST_F(EffectTest, EachMissingTransformIsReportedRightAfterItsLookup) {
 
 TEST_F(EffectTest, WhenBothShadersFailTheFragmentMessageComesFirst) {
     WriteFile("data/shaders/vertex.vso", VertexShaderFile({"g_transform_localToWorld", "g_transform_worldToView"}));
-    WriteEffect(0);
+    WriteTestEffect(0);
     standin::FailCall("CreatePixelShader");
     standin::FailCall("CreateVertexShader");
     LoadEffect(effect, "data/test.effect");
@@ -205,7 +201,7 @@ TEST_F(EffectTest, AConstantTableWithAnOffsetOutsideItNeverReachesD3DX) {
 }
 
 TEST_F(EffectTest, ReleasingTheShadersReleasesVertexThenFragmentAndKeepsTheConstantTables) {
-    WriteEffect(15);
+    WriteTestEffect(15);
     LoadEffect(effect, "data/test.effect");
     standin::ClearCalls();
     ReleaseEffectShaders(effect);

@@ -50,6 +50,15 @@ void GameTest::CreateDevice() {
     standin::ClearCalls();
 }
 
+void GameTest::WriteTestShaders() {
+    WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
+    WriteFile("data/shaders/vertex.vso", VertexShaderFile());
+}
+
+void GameTest::WriteTestEffect(std::uint8_t flags) {
+    WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", flags));
+}
+
 void GameTest::UseGameContent() {
     std::filesystem::copy(std::filesystem::path(GAME_DIR) / "data", scratch_ / "data",
                           std::filesystem::copy_options::recursive);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ protected:
     // A window, the interface and the device, as start-up leaves them before loading content; the
     // call log starts after them.
     void CreateDevice();
+    // The test shaders of Fixtures.h as data/shaders/fragment.pso and data/shaders/vertex.vso.
+    void WriteTestShaders();
+    // An effect of the test shaders with `flags`, as data/test.effect.
+    void WriteTestEffect(std::uint8_t flags);
     // The game's real content (built by the content tools) as data/ of the working directory.
     void UseGameContent();
     // The game's real content in place, the main window made and start-up run: where a pass begins.
