@@ -1,5 +1,5 @@
-// One list of the game's process records, kept beside nothing else, so a new record is reset
-// everywhere by adding it here.
+// The one list of the game's process records and their start values: a record the game gains is
+// added here, and every fixture, fuzz target and benchmark then resets it.
 #include "tests/support/GameProcess.h"
 
 #include "application/FrameClock.h"

@@ -1,7 +1,6 @@
 // The content builders: meshes wound for the game's culling, round trips through the game's own
 // loaders, DDS layout, and errors that name the file and the line.
 #include <cmath>
-#include <cstring>
 
 #include "EffectBuilder.h"
 #include "Fixtures.h"
@@ -11,6 +10,7 @@
 #include "MeshBuilder.h"
 #include "SourceText.h"
 #include "TextureBuilder.h"
+#include "graphics/ContentBytes.h"
 #include "graphics/GraphicsContext.h"
 #include "materials/Material.h"
 
@@ -289,19 +289,14 @@ TEST(IconBuilderTest, HoldsTheNineImagesOfBothIconGroups) {
                                                        std::pair{32, 32}, std::pair{48, 8}, std::pair{48, 32},
                                                        std::pair{256, 8}, std::pair{256, 32}, std::pair{64, 32}));
     std::vector<std::byte> file = IcoFileBytes(images);
-    std::uint16_t header[3];
-    std::memcpy(header, file.data(), sizeof header);
-    EXPECT_EQ(header[1], 1); // an icon
-    EXPECT_EQ(header[2], 9);
+    EXPECT_EQ(ReadUint16(file.data(), 2), 1); // an icon
+    EXPECT_EQ(ReadUint16(file.data(), 4), 9);
     // Each entry's image lies inside the file and starts with a 40-byte bitmap header.
     for (std::size_t i = 0; i < 9; ++i) {
-        std::uint32_t size, offset;
-        std::memcpy(&size, file.data() + 6 + 16 * i + 8, 4);
-        std::memcpy(&offset, file.data() + 6 + 16 * i + 12, 4);
+        std::uint32_t size = ReadUint32(file.data(), 6 + 16 * i + 8);
+        std::uint32_t offset = ReadUint32(file.data(), 6 + 16 * i + 12);
         ASSERT_LE(std::size_t{offset} + size, file.size());
-        std::uint32_t headerSize;
-        std::memcpy(&headerSize, file.data() + offset, 4);
-        EXPECT_EQ(headerSize, 40u);
+        EXPECT_EQ(ReadUint32(file.data(), offset), 40u);
     }
 }
 
