@@ -197,8 +197,8 @@ private:
             ++full;
         }
         if (levels != full) {
-            Report(file, offsetof(DdsFileHeader, mipMapCount), "holds " + std::to_string(levels) + " mip levels, not the full chain of " +
-                                 std::to_string(full));
+            Report(file, offsetof(DdsFileHeader, mipMapCount),
+                   "holds " + std::to_string(levels) + " mip levels, not the full chain of " + std::to_string(full));
         }
     }
 

@@ -60,19 +60,15 @@ struct OpcodeInfo {
 
 const std::map<std::string, OpcodeInfo>& Opcodes() {
     static const std::map<std::string, OpcodeInfo> opcodes = {
-        {"nop", {0x00}},   {"mov", {0x01}},    {"add", {0x02}},
-        {"sub", {0x02}},    {"mad", {0x04}},    {"mul", {0x05}},
-        {"rcp", {0x06, true}}, {"rsq", {0x07, true}},
-        {"dp3", {0x08}},    {"dp4", {0x09}},    {"min", {0x0A}},
-        {"max", {0x0B}},    {"slt", {0x0C}},   {"sge", {0x0D}},
-        {"exp", {0x0E, true}}, {"log", {0x0F, true}},
-        {"lrp", {0x12}},    {"frc", {0x13}},
+        {"nop", {0x00}},     {"mov", {0x01}},       {"add", {0x02}},         {"sub", {0x02}},
+        {"mad", {0x04}},     {"mul", {0x05}},       {"rcp", {0x06, true}},   {"rsq", {0x07, true}},
+        {"dp3", {0x08}},     {"dp4", {0x09}},       {"min", {0x0A}},         {"max", {0x0B}},
+        {"slt", {0x0C}},     {"sge", {0x0D}},       {"exp", {0x0E, true}},   {"log", {0x0F, true}},
+        {"lrp", {0x12}},     {"frc", {0x13}},       {"pow", {0x20, true}},   {"crs", {0x21}},
+        {"abs", {0x23}},     {"nrm", {0x24}},       {"texkill", {0x41}},     {"texld", {0x42}},
+        {"cmp", {0x58}},     {"dp2add", {0x5A}},    {"texldl", {0x5F}},
         {"m4x4", {0x14, false, true}}, {"m4x3", {0x15, false, true}},
         {"m3x4", {0x16, false, true}}, {"m3x3", {0x17, false, true}},
-        {"pow", {0x20, true}}, {"crs", {0x21}},
-        {"abs", {0x23}},    {"nrm", {0x24}},
-        {"texkill", {0x41}}, {"texld", {0x42}},
-        {"cmp", {0x58}},   {"dp2add", {0x5A}}, {"texldl", {0x5F}},
     };
     return opcodes;
 }
@@ -273,8 +269,9 @@ private:
         if (!ShaderHasOpcode(version_, info.opcode)) {
             Fail(mnemonic + " is not available in " + VersionName());
         }
-        const int sources = InstructionOperandsOf(info.opcode).value().sources;
-        const int destinations = InstructionOperandsOf(info.opcode).value().destinations;
+        const InstructionOperands shape = InstructionOperandsOf(info.opcode).value();
+        const int sources = shape.sources;
+        const int destinations = shape.destinations;
         sawInstruction_ = true;
         std::vector<std::uint32_t> operands;
         if (destinations == 0) {
