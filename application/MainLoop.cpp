@@ -11,10 +11,6 @@
 #include "graphics/GraphicsContext.h"
 #include "scene/FrameRenderer.h"
 
-namespace {
-constexpr int kFailedStartUpExitCode = -1;
-}
-
 int RunApplication(HINSTANCE instance) {
     int exitCode = RunMainLoop();
     DestroyMainWindow();

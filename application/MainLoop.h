@@ -3,6 +3,9 @@
 
 #include "platform/Platform.h"
 
+// The exit code when start-up fails: the window class, the window or the graphics.
+constexpr int kFailedStartUpExitCode = -1;
+
 int RunApplication(HINSTANCE instance);
 int RunMainLoop();
 // One pass: clock, movement, targeting, frame, and at most one message into `message`.

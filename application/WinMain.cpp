@@ -2,10 +2,6 @@
 #include "application/MainLoop.h"
 #include "application/MainWindow.h"
 
-namespace {
-constexpr int kFailedStartUpExitCode = -1;
-}
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (RegisterMainWindowClass(instance) == 0) {
         return kFailedStartUpExitCode;

@@ -9,7 +9,6 @@
 namespace {
 constexpr float kHitHalfWidth = 1.0f;
 constexpr double kFadeStep = 0.1;
-constexpr std::uint8_t kFadedUniform = 1;
 
 // Every comparison strict, so exactly 1 away, or a NaN, is a miss.
 bool IsHit(const Vector3& target, const Vector3& crosshair) {

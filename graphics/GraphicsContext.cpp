@@ -1,5 +1,6 @@
 // Creates the interface and the device for the main window, loads the scene's content in order,
-// sets the initial depth states, and releases everything in the stated order at the end.
+// sets the initial depth states, and at the end has the shaders, the meshes, the device and the
+// interface released, in that order.
 #include "graphics/GraphicsContext.h"
 
 #include "application/MainWindow.h"
@@ -17,16 +18,6 @@ void SetInitialDepthStates() {
     graphicsContext.device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
     graphicsContext.device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     graphicsContext.device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
-}
-
-void ReleaseMeshObjects(Mesh& mesh) {
-    ReleaseObject(mesh.vertexBuffer);
-    ReleaseObject(mesh.indexBuffer);
-    if (mesh.vertexDeclaration != nullptr) {
-        // Never leave a released declaration bound to the device.
-        graphicsContext.device->SetVertexDeclaration(nullptr);
-        ReleaseObject(mesh.vertexDeclaration);
-    }
 }
 } // namespace
 
@@ -85,12 +76,14 @@ bool InitializeGraphics() {
 void ShutDownGraphics() {
     if (graphicsContext.direct3D != nullptr) {
         if (graphicsContext.device != nullptr) {
+            // Never released, on purpose: the effects' constant tables, the materials' textures and
+            // their uniform arrays. They last as long as the process, which ends right after this,
+            // and shutdown makes exactly the releases below, in this order, and no others.
             for (Material& material : sceneMaterials) {
-                ReleaseObject(material.vertexShader);
-                ReleaseObject(material.fragmentShader);
+                ReleaseEffectShaders(material);
             }
             for (Mesh& mesh : sceneMeshes) {
-                ReleaseMeshObjects(mesh);
+                ReleaseMesh(mesh);
             }
             ReleaseObject(graphicsContext.device);
         }

@@ -1,5 +1,5 @@
 // The one Direct3D 9 interface and device, bound to the main window: start-up of all graphics,
-// content and scene, and the release of every GPU object at the end.
+// content and scene, and the ordered release at the end.
 #pragma once
 
 #include "platform/Platform.h"

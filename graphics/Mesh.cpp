@@ -2,6 +2,7 @@
 // is decoded vertex by vertex; a file that breaks its own counts creates no device object.
 #include "graphics/Mesh.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "graphics/ContentFile.h"
@@ -20,7 +21,9 @@ constexpr char kCreateIndexBufferFailed[] = "Direct3D failed to create an index 
 constexpr char kLockIndexBufferFailed[] = "Direct3D failed to lock the index buffer";
 constexpr char kUnlockIndexBufferFailed[] = "Direct3D failed to unlock the index buffer";
 
-static_assert(kMeshVertexSize == sizeof(Vertex));
+static_assert(sizeof(D3DCOLOR) == sizeof(Vertex::color));
+// The declaration's offsets are those of the file's vertex.
+static_assert(offsetof(Vertex, x) == 0 && offsetof(Vertex, color) == 12 && offsetof(Vertex, u) == 16);
 constexpr DWORD kVertexProcessingMask = 0xE0;
 
 const D3DVERTEXELEMENT9 kVertexElements[] = {
@@ -80,7 +83,7 @@ bool CreateMeshVertexBuffer(const std::byte* vertices, Mesh& mesh) {
         ReportGraphicsError(kSetDeclarationFailed);
         return false;
     }
-    UINT length = static_cast<UINT>(mesh.vertexCount * kMeshVertexSize);
+    UINT length = static_cast<UINT>(mesh.vertexCount * sizeof(Vertex));
     if (FAILED(graphicsContext.device->CreateVertexBuffer(length, usage, 0, D3DPOOL_DEFAULT, &mesh.vertexBuffer,
                                                           nullptr))) {
         mesh.vertexBuffer = nullptr;
@@ -112,7 +115,7 @@ bool LoadMesh(Mesh& mesh, const char* path) {
     }
     MeshFileLayout layout = ReadMeshFileLayout(file->data(), file->size());
     if (!layout.problem.empty()) {
-        ReportGraphicsError("The mesh file " + std::string(path) + " " + layout.problem);
+        ReportContentFileProblem("mesh", path, layout.problem);
         return false;
     }
     mesh.vertexCount = layout.vertexCount;
@@ -120,4 +123,14 @@ bool LoadMesh(Mesh& mesh, const char* path) {
     bool vertices = CreateMeshVertexBuffer(file->data() + layout.verticesOffset, mesh);
     bool indices = CreateMeshIndexBuffer(file->data() + layout.indicesOffset, mesh);
     return vertices && indices;
+}
+
+void ReleaseMesh(Mesh& mesh) {
+    ReleaseObject(mesh.vertexBuffer);
+    ReleaseObject(mesh.indexBuffer);
+    if (mesh.vertexDeclaration != nullptr) {
+        // Never leave a released declaration bound to the device.
+        graphicsContext.device->SetVertexDeclaration(nullptr);
+        ReleaseObject(mesh.vertexDeclaration);
+    }
 }

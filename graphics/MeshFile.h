@@ -1,13 +1,25 @@
-// The .mesh file format, read without the platform: where a valid file keeps its vertex and index
-// arrays, or what is wrong with it. Shared by the game's loader and the content checker.
+// The .mesh file format, read without the platform: a 32-bit vertex count, the 24-byte vertices,
+// a 32-bit triangle count, three 32-bit indices a triangle; where a valid file keeps its vertex
+// and index arrays, or what is wrong with it. Shared by the game's loader, the content checker and
+// the mesh builder.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-constexpr std::size_t kMeshVertexSize = 24;
-constexpr std::size_t kMeshTriangleSize = 12;
+// One vertex as the file and the GPU both lay it out.
+struct Vertex {
+    float x;
+    float y;
+    float z;
+    std::uint32_t color; // a D3DCOLOR, 0xAARRGGBB: blue, green, red, alpha in the file
+    float u;
+    float v;
+};
+static_assert(sizeof(Vertex) == 24);
+
+constexpr std::size_t kMeshTriangleSize = 3 * sizeof(std::uint32_t);
 
 struct MeshFileLayout {
     std::uint32_t vertexCount = 0;

@@ -11,16 +11,17 @@
 #include "graphics/GraphicsErrors.h"
 #include "materials/EffectFile.h"
 #include "materials/ShaderBytecode.h"
+#include "materials/TransformUniforms.h"
 
 namespace {
 
 constexpr char kCreateFragmentShaderFailed[] = "Direct3D failed to create the fragment shader";
 constexpr char kCreateVertexShaderFailed[] = "Direct3D failed to create the vertex shader";
 constexpr char kTransformUniformMissing[] = "Direct3D failed to find the Uniform for vertex shader ";
-constexpr char kEffectTruncated[] = " ends before its two shader paths and its flag byte";
-constexpr char kNotFragmentShader[] = " is not a whole ps_3_0 shader";
-constexpr char kNotVertexShader[] = " is not a whole vs_3_0 shader";
-constexpr char kUnsafeConstantTable[] = " has a constant table that D3DX cannot read safely";
+constexpr char kEffectTruncated[] = "ends before its two shader paths and its flag byte";
+constexpr char kNotFragmentShader[] = "is not a whole ps_3_0 shader";
+constexpr char kNotVertexShader[] = "is not a whole vs_3_0 shader";
+constexpr char kUnsafeConstantTable[] = "has a constant table that D3DX cannot read safely";
 
 struct Shader {
     std::vector<std::byte> bytecode;
@@ -36,11 +37,11 @@ std::optional<Shader> ReadShader(const char* path, std::uint32_t version, const 
     }
     ShaderBytecodeCheck check = CheckShaderBytecode(file->data(), file->size(), version);
     if (check.verdict == ShaderBytecodeCheck::NotWhole) {
-        ReportGraphicsError("The shader file " + std::string(path) + notWhole);
+        ReportContentFileProblem("shader", path, notWhole);
         return std::nullopt;
     }
     if (check.verdict == ShaderBytecodeCheck::UnsafeConstantTable) {
-        ReportGraphicsError("The shader file " + std::string(path) + kUnsafeConstantTable);
+        ReportContentFileProblem("shader", path, kUnsafeConstantTable);
     }
     return Shader{std::move(*file), check.verdict == ShaderBytecodeCheck::Sound};
 }
@@ -70,7 +71,7 @@ void LoadEffect(Effect& effect, const char* path) {
     }
     std::optional<EffectFileContents> contents = ReadEffectFile(file->data(), file->size());
     if (!contents) {
-        ReportGraphicsError("The effect file " + std::string(path) + kEffectTruncated);
+        ReportContentFileProblem("effect", path, kEffectTruncated);
         return;
     }
     effect.flags = static_cast<EffectFlags>(contents->flags);
@@ -100,9 +101,9 @@ bool LoadVertexShader(Effect& effect, const char* path) {
     GetConstantTable(*shader, &effect.vertexConstantTable);
     // A table that was not handed to D3DX has been reported already: its uniforms are not missing.
     if (shader->tableIsSafe) {
-        effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, "g_transform_localToWorld");
-        effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, "g_transform_worldToView");
-        effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, "g_transform_viewToScreen");
+        effect.localToWorldHandle = FindTransform(effect.vertexConstantTable, kLocalToWorldUniform);
+        effect.worldToViewHandle = FindTransform(effect.vertexConstantTable, kWorldToViewUniform);
+        effect.viewToScreenHandle = FindTransform(effect.vertexConstantTable, kViewToScreenUniform);
     }
     if (FAILED(graphicsContext.device->CreateVertexShader(Tokens(*shader), &effect.vertexShader))) {
         effect.vertexShader = nullptr;
@@ -132,4 +133,9 @@ void BindEffect(const Effect& effect) {
     }
     device->SetRenderState(D3DRS_ZWRITEENABLE, (effect.flags & DepthWriting) ? TRUE : FALSE);
     device->SetRenderState(D3DRS_CULLMODE, (effect.flags & FaceCulling) ? D3DCULL_CCW : D3DCULL_NONE);
+}
+
+void ReleaseEffectShaders(Effect& effect) {
+    ReleaseObject(effect.vertexShader);
+    ReleaseObject(effect.fragmentShader);
 }

@@ -2,18 +2,10 @@
 // transform handles, and how blending, depth and culling are set when the effect is bound.
 #pragma once
 
-#include <cstdint>
 #include <type_traits>
 
+#include "materials/EffectFile.h"
 #include "platform/Platform.h"
-
-// One byte of independent bits; bits 4 to 7 mean nothing.
-enum EffectFlags : std::uint8_t {
-    AlphaBlending = 1,
-    DepthTesting = 2,
-    DepthWriting = 4,
-    FaceCulling = 8,
-};
 
 struct Effect {
     EffectFlags flags;
@@ -31,3 +23,5 @@ void LoadEffect(Effect& effect, const char* path);
 bool LoadFragmentShader(Effect& effect, const char* path);
 bool LoadVertexShader(Effect& effect, const char* path);
 void BindEffect(const Effect& effect);
+// Releases both shaders, vertex first, and forgets them. The constant tables stay.
+void ReleaseEffectShaders(Effect& effect);

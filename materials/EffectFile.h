@@ -7,6 +7,15 @@
 #include <optional>
 #include <string>
 
+// The flag byte: independent bits; bits 4 to 7 mean nothing.
+enum EffectFlags : std::uint8_t {
+    AlphaBlending = 1,
+    DepthTesting = 2,
+    DepthWriting = 4,
+    FaceCulling = 8,
+};
+constexpr std::uint8_t kEffectFlagsInUse = AlphaBlending | DepthTesting | DepthWriting | FaceCulling;
+
 struct EffectFileContents {
     std::string fragmentShaderPath;
     std::string vertexShaderPath;

@@ -8,7 +8,6 @@
 
 #include "graphics/ContentFile.h"
 #include "graphics/GraphicsContext.h"
-#include "graphics/GraphicsErrors.h"
 #include "materials/MaterialFile.h"
 
 namespace {
@@ -16,10 +15,6 @@ namespace {
 constexpr char kTextureUnableToSet[] = "Texture unable to set";
 constexpr DWORD kFragmentSamplerStages = 16; // s0 to s15 of ps_3_0
 constexpr char kValueCountTooLarge[] = "gives a uniform more than 4 values; it uploads 4";
-
-void ReportProblem(const char* path, const std::string& problem) {
-    ReportGraphicsError("The material file " + std::string(path) + " " + problem);
-}
 
 // The uniform array, allocated once with exactly the file's count; handles for the names read.
 void SetUniforms(Material& material, const MaterialFileContents& contents, const char* path) {
@@ -39,7 +34,7 @@ void SetUniforms(Material& material, const MaterialFileContents& contents, const
         }
     }
     if (valueCountTooLarge) {
-        ReportProblem(path, kValueCountTooLarge);
+        ReportContentFileProblem("material", path, kValueCountTooLarge);
     }
 }
 
@@ -52,7 +47,7 @@ void LoadMaterial(Material& material, const char* path) {
     }
     MaterialFileContents contents = ReadMaterialFile(file->data(), file->size());
     if (contents.stage == MaterialFileContents::Nothing) {
-        return ReportProblem(path, contents.problem);
+        return ReportContentFileProblem("material", path, contents.problem);
     }
     // The whole effect, with any of its messages, comes before the rest of the file.
     LoadEffect(material, contents.effectPath.c_str());
@@ -60,7 +55,7 @@ void LoadMaterial(Material& material, const char* path) {
         SetUniforms(material, contents, path);
     }
     if (contents.stage != MaterialFileContents::Complete) {
-        return ReportProblem(path, contents.problem);
+        return ReportContentFileProblem("material", path, contents.problem);
     }
     // Size, mip levels and pixel format all come from the file; no failure is shown.
     D3DXCreateTextureFromFileExA(graphicsContext.device, contents.texturePath.c_str(), D3DX_DEFAULT_NONPOW2,

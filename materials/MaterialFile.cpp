@@ -1,12 +1,12 @@
 // Walks the bytes front to back; every string must end, and every record lie, inside them.
 #include "materials/MaterialFile.h"
 
+#include <cstddef>
 #include <cstring>
 
-namespace {
+#include "graphics/ContentBytes.h"
 
-constexpr std::size_t kValuesOffset = 12;
-constexpr std::size_t kValueCountOffset = 28;
+namespace {
 
 class Reader {
 public:
@@ -38,54 +38,49 @@ private:
     std::size_t at_ = 0;
 };
 
-MaterialFileContents& Problem(MaterialFileContents& contents, const char* problem, std::size_t offset) {
-    contents.problem = problem;
-    contents.problemOffset = offset;
-    return contents;
-}
-
 } // namespace
 
 MaterialFileContents ReadMaterialFile(const std::byte* data, std::size_t size) {
     MaterialFileContents contents;
     Reader reader(data, size);
     if (!reader.String(contents.effectPath)) {
-        return Problem(contents, "ends inside its effect path", size);
+        return RecordProblem(contents, "ends inside its effect path", size);
     }
     contents.stage = MaterialFileContents::EffectPath;
     std::size_t countOffset = reader.Offset();
     const std::byte* countBytes = reader.Bytes(sizeof(std::uint32_t));
     if (countBytes == nullptr) {
-        return Problem(contents, "ends before its uniform count", size);
+        return RecordProblem(contents, "ends before its uniform count", size);
     }
-    std::uint32_t count;
-    std::memcpy(&count, countBytes, sizeof count);
+    std::uint32_t count = ReadUint32(countBytes, 0);
     if (count > kMaximumMaterialUniforms) {
-        return Problem(contents, "declares more than 255 uniforms", countOffset);
+        return RecordProblem(contents, "declares more than 255 uniforms", countOffset);
     }
-    const std::byte* records = reader.Bytes(count * kMaterialRecordSize);
+    const std::byte* records = reader.Bytes(count * sizeof(MaterialUniformRecord));
     if (records == nullptr) {
-        return Problem(contents, "ends inside its uniform records", size);
+        return RecordProblem(contents, "ends inside its uniform records", size);
     }
     contents.uniforms.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::byte* record = records + i * kMaterialRecordSize;
-        std::memcpy(contents.uniforms[i].values, record + kValuesOffset, sizeof contents.uniforms[i].values);
-        contents.uniforms[i].valueCount = static_cast<std::uint8_t>(record[kValueCountOffset]);
+        const std::byte* record = records + i * sizeof(MaterialUniformRecord);
+        MaterialFileUniform& uniform = contents.uniforms[i];
+        // Copied as bytes, so every value keeps its bits (a NaN is not touched by a float copy).
+        std::memcpy(uniform.values, record + offsetof(MaterialUniformRecord, values), sizeof uniform.values);
+        uniform.valueCount = ReadRecord<MaterialUniformRecord>(record, 0).valueCount;
     }
     contents.stage = MaterialFileContents::UniformRecords;
     for (MaterialFileUniform& uniform : contents.uniforms) {
         if (!reader.String(uniform.name)) {
-            return Problem(contents, "ends inside its uniform names", size);
+            return RecordProblem(contents, "ends inside its uniform names", size);
         }
         ++contents.namesRead;
     }
     contents.stage = MaterialFileContents::UniformNames;
     if (!reader.String(contents.samplerName)) {
-        return Problem(contents, "ends inside its sampler name", size);
+        return RecordProblem(contents, "ends inside its sampler name", size);
     }
     if (!reader.String(contents.texturePath)) {
-        return Problem(contents, "ends inside its texture path", size);
+        return RecordProblem(contents, "ends inside its texture path", size);
     }
     contents.stage = MaterialFileContents::Complete;
     return contents;

@@ -8,9 +8,21 @@
 #include <string>
 #include <vector>
 
-constexpr std::size_t kMaterialRecordSize = 33;
 constexpr std::uint32_t kMaximumMaterialUniforms = 255;
 constexpr std::uint8_t kMaximumUniformValues = 4;
+
+// One uniform's record as it lies in the file, unaligned: reserved bytes, four values, how many of
+// them are uploaded, reserved bytes. Its name comes later, after all the records.
+#pragma pack(push, 1)
+struct MaterialUniformRecord {
+    std::uint8_t reserved[12];
+    float values[4];
+    std::uint8_t valueCount;
+    std::uint8_t reservedAfter[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(MaterialUniformRecord) == 33);
+static_assert(offsetof(MaterialUniformRecord, values) == 12 && offsetof(MaterialUniformRecord, valueCount) == 28);
 
 struct MaterialFileUniform {
     float values[4] = {};

@@ -2,51 +2,13 @@
 // opcode takes, then D3DX's search for the constant table.
 #include "materials/ShaderBytecode.h"
 
+#include "graphics/ContentBytes.h"
 #include "materials/ShaderConstantTable.h"
 
 namespace {
 
 constexpr std::uint32_t kRelativeAddressing = 1u << 13; // of a parameter token: one address token follows
 constexpr std::uint32_t kPredicated = 1u << 28;         // of an instruction token: a predicate token follows
-
-// What follows an instruction token, in shader model 3: parameter tokens (a destination, then
-// sources), each followed by an address token when it addresses relatively, and raw words.
-struct Operands {
-    std::uint8_t destinations;
-    std::uint8_t sources;
-    std::uint8_t rawWords; // after the destination: dcl's usage token and register, def's values
-};
-
-std::optional<Operands> OperandsOf(std::uint32_t opcode) {
-    switch (opcode) {
-    case 0: case 28: case 29: case 39: case 42: case 43: case 44: // nop ret endloop endrep else endif break
-        return Operands{0, 0, 0};
-    case 25: case 30: case 38: case 40: case 96: // call label rep if breakp
-        return Operands{0, 1, 0};
-    case 26: case 27: case 41: case 45: // callnz loop ifc breakc
-        return Operands{0, 2, 0};
-    case 1: case 6: case 7: case 14: case 15: case 16: case 19: case 35: case 36: case 37: case 46: case 78:
-    case 79: case 91: case 92: // mov rcp rsq exp log lit frc abs nrm sincos mova expp logp dsx dsy
-        return Operands{1, 1, 0};
-    case 2: case 3: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 17: case 20: case 21:
-    case 22: case 23: case 24: case 32: case 33: case 66: case 94: case 95: // two-source arithmetic, texld texldl setp
-        return Operands{1, 2, 0};
-    case 4: case 18: case 34: case 88: case 90: // mad lrp sgn cmp dp2add
-        return Operands{1, 3, 0};
-    case 93: // texldd
-        return Operands{1, 4, 0};
-    case 65: // texkill: its one register is written as a destination
-        return Operands{1, 0, 0};
-    case 31: // dcl: the usage token and the register, neither addressed relatively
-        return Operands{0, 0, 2};
-    case 47: // defb
-        return Operands{1, 0, 1};
-    case 48: case 81: // defi def
-        return Operands{1, 0, 4};
-    default:
-        return std::nullopt;
-    }
-}
 
 // Opcodes of vs_3_0 and ps_3_0, and those only one of them has.
 bool IsCommonOpcode(std::uint32_t opcode) {
@@ -61,21 +23,17 @@ bool IsVertexOnlyOpcode(std::uint32_t opcode) {
 bool IsPixelOnlyOpcode(std::uint32_t opcode) {
     return opcode == 65 || opcode == 66 || opcode == 88 || (opcode >= 90 && opcode <= 93);
 }
-bool HasOpcode(std::uint32_t version, std::uint32_t opcode) {
-    return IsCommonOpcode(opcode) ||
-           (version == kVertexShaderVersion ? IsVertexOnlyOpcode(opcode) : IsPixelOnlyOpcode(opcode));
-}
 
 // The tokens the device reads after the instruction token at word `at`, reading no further than
 // `end`; none when the operands would run past it.
-std::optional<std::size_t> OperandTokens(const std::byte* data, std::size_t at, std::size_t end, const Operands& operands,
-                                         bool predicated) {
+std::optional<std::size_t> OperandTokens(const std::byte* data, std::size_t at, std::size_t end,
+                                         const InstructionOperands& operands, bool predicated) {
     std::size_t next = at + 1;
     auto parameter = [&]() {
         if (next >= end) {
             return false;
         }
-        bool relative = (WordAt(data, next * 4) & kRelativeAddressing) != 0;
+        bool relative = (ReadUint32(data, next * 4) & kRelativeAddressing) != 0;
         next += relative ? 2 : 1;
         return next <= end;
     };
@@ -106,7 +64,7 @@ ShaderBytecodeCheck Problem(ShaderBytecodeCheck::Verdict verdict, std::size_t of
 template <typename Visit>
 ShaderBytecodeCheck WalkInstructions(const std::byte* data, std::size_t words, Visit visit) {
     for (std::size_t at = 1; at < words;) {
-        std::uint32_t token = WordAt(data, at * 4);
+        std::uint32_t token = ReadUint32(data, at * 4);
         if (token == kEndToken) {
             return {};
         }
@@ -116,7 +74,7 @@ ShaderBytecodeCheck WalkInstructions(const std::byte* data, std::size_t words, V
         }
         if (!IsCommentToken(token)) {
             std::uint32_t opcode = token & 0xFFFF;
-            std::optional<Operands> operands = OperandsOf(opcode);
+            std::optional<InstructionOperands> operands = InstructionOperandsOf(opcode);
             // Lengths are checked for every opcode the device knows, whichever shader kind has it: a
             // device that reads an instruction by its opcode must find the operands the length says.
             // One it does not know at all it refuses, skipping it by its length.
@@ -140,14 +98,50 @@ ShaderBytecodeCheck WalkInstructions(const std::byte* data, std::size_t words, V
 
 } // namespace
 
+std::optional<InstructionOperands> InstructionOperandsOf(std::uint32_t opcode) {
+    using Operands = InstructionOperands;
+    switch (opcode) {
+    case 0: case 28: case 29: case 39: case 42: case 43: case 44: // nop ret endloop endrep else endif break
+        return Operands{0, 0, 0};
+    case 25: case 30: case 38: case 40: case 96: // call label rep if breakp
+        return Operands{0, 1, 0};
+    case 26: case 27: case 41: case 45: // callnz loop ifc breakc
+        return Operands{0, 2, 0};
+    case 1: case 6: case 7: case 14: case 15: case 16: case 19: case 35: case 36: case 37: case 46: case 78:
+    case 79: case 91: case 92: // mov rcp rsq exp log lit frc abs nrm sincos mova expp logp dsx dsy
+        return Operands{1, 1, 0};
+    case 2: case 3: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 17: case 20: case 21:
+    case 22: case 23: case 24: case 32: case 33: case 66: case 94: case 95: // two-source arithmetic, texld texldl setp
+        return Operands{1, 2, 0};
+    case 4: case 18: case 34: case 88: case 90: // mad lrp sgn cmp dp2add
+        return Operands{1, 3, 0};
+    case 93: // texldd
+        return Operands{1, 4, 0};
+    case 65: // texkill: its one register is written as a destination
+        return Operands{1, 0, 0};
+    case 31: // dcl: the usage token and the register, neither addressed relatively
+        return Operands{0, 0, 2};
+    case 47: // defb
+        return Operands{1, 0, 1};
+    case 48: case 81: // defi def
+        return Operands{1, 0, 4};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool ShaderHasOpcode(std::uint32_t version, std::uint32_t opcode) {
+    return IsCommonOpcode(opcode) ||
+           (version == kVertexShaderVersion ? IsVertexOnlyOpcode(opcode) : IsPixelOnlyOpcode(opcode));
+}
+
 ShaderBytecodeCheck CheckShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t version) {
     const std::size_t words = size / 4;
     if (size % 4 != 0 || words < 2) {
         return Problem(ShaderBytecodeCheck::NotWhole, size, "its length is not a whole number of tokens");
     }
-    if (WordAt(data, 0) != version) {
-        return Problem(ShaderBytecodeCheck::NotWhole, 0, "its version token is not " +
-                                                             std::string(version == kVertexShaderVersion ? "vs_3_0" : "ps_3_0"));
+    if (ReadUint32(data, 0) != version) {
+        return Problem(ShaderBytecodeCheck::NotWhole, 0, "its version token is not " + std::string(ShaderVersionName(version)));
     }
     ShaderBytecodeCheck walk = WalkInstructions(data, words, [](std::size_t, std::uint32_t) { return true; });
     if (walk.verdict != ShaderBytecodeCheck::Sound) {
@@ -166,7 +160,7 @@ ShaderBytecodeCheck CheckShaderBytecode(const std::byte* data, std::size_t size,
 std::optional<std::size_t> FindForeignInstruction(const std::byte* data, std::size_t size, std::uint32_t version) {
     std::optional<std::size_t> foreign;
     WalkInstructions(data, size / 4, [&](std::size_t at, std::uint32_t token) {
-        const bool known = HasOpcode(version, token & 0xFFFF);
+        const bool known = ShaderHasOpcode(version, token & 0xFFFF);
         if (!known) {
             foreign = at * 4;
         }

@@ -22,6 +22,19 @@ struct ShaderBytecodeCheck {
     std::string problem;    // what is wrong there
 };
 
+// What follows an instruction token, in shader model 3: parameter tokens (a destination, then
+// sources), each followed by an address token when it addresses relatively, and raw words.
+struct InstructionOperands {
+    std::uint8_t destinations;
+    std::uint8_t sources;
+    std::uint8_t rawWords; // after the destination: dcl's usage token and register, def's values
+};
+
+// The operands the device reads after an instruction of `opcode`; none for an opcode it does not know.
+std::optional<InstructionOperands> InstructionOperandsOf(std::uint32_t opcode);
+// Whether shaders of `version` (kVertexShaderVersion or kPixelShaderVersion) have the instruction.
+bool ShaderHasOpcode(std::uint32_t version, std::uint32_t opcode);
+
 // `version` is the whole version token asked for: kVertexShaderVersion or kPixelShaderVersion.
 ShaderBytecodeCheck CheckShaderBytecode(const std::byte* data, std::size_t size, std::uint32_t version);
 

@@ -2,28 +2,20 @@
 // wherever D3DX itself has none.
 #include "materials/ShaderConstantTable.h"
 
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
+#include "graphics/ContentBytes.h"
 #include "materials/ShaderWords.h"
 
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 28;
-constexpr std::uint64_t kConstantInfoSize = 20;
-constexpr std::uint64_t kTypeInfoSize = 16;
-constexpr std::uint64_t kMemberInfoSize = 8;
+constexpr std::uint32_t kHeaderSize = sizeof(ConstantTableHeader);
 // D3DX makes a constant for every array element and structure member, recursively, and follows a
 // structure's members without looking for cycles: a table beyond these limits would exhaust it.
 constexpr int kDeepestNesting = 16;
 constexpr std::uint64_t kMostConstants = 65536;
-
-std::uint16_t HalfAt(const std::byte* data, std::size_t offset) {
-    std::uint16_t value;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
-bool Fits(std::size_t size, std::uint64_t offset, std::uint64_t length) { return offset <= size && length <= size - offset; }
 
 // Reads one table, whose bytes lie inside; every offset in it is checked before it is followed.
 class TableReader {
@@ -34,48 +26,48 @@ public:
     ConstantTableReading Read() {
         ConstantTableReading reading;
         ConstantTableContents& contents = reading.contents;
-        std::uint32_t creator = WordAt(table_, 4);
-        contents.version = WordAt(table_, 8);
-        std::uint32_t count = WordAt(table_, 12);
-        std::uint32_t infos = WordAt(table_, 16);
-        std::uint32_t target = WordAt(table_, 24);
-        if (creator != 0 && !StringAt(creator, contents.creator)) {
-            return Unsafe(4, "its creator string does not end inside the table");
+        const auto header = ReadRecord<ConstantTableHeader>(table_, 0);
+        contents.version = header.version;
+        if (header.creator != 0 && !StringAt(header.creator, contents.creator)) {
+            return Unsafe(offsetof(ConstantTableHeader, creator), "its creator string does not end inside the table");
         }
-        if (target != 0) {
-            StringAt(target, contents.target); // D3DX only logs it
+        if (header.target != 0) {
+            StringAt(header.target, contents.target); // D3DX only logs it
         }
-        if (!Fits(size_, infos, count * kConstantInfoSize)) {
-            return Unsafe(16, "its " + std::to_string(count) + " constant records do not lie inside the table");
+        const std::uint32_t count = header.constantCount;
+        if (!Fits(size_, header.constantInfo, std::uint64_t{count} * sizeof(ConstantInfoRecord))) {
+            return Unsafe(offsetof(ConstantTableHeader, constantInfo),
+                          "its " + std::to_string(count) + " constant records do not lie inside the table");
         }
         std::uint64_t made = count;
         for (std::uint32_t i = 0; i < count; ++i) {
-            std::size_t info = infos + std::size_t{i} * kConstantInfoSize;
+            const std::size_t at = header.constantInfo + std::size_t{i} * sizeof(ConstantInfoRecord);
+            const auto info = ReadRecord<ConstantInfoRecord>(table_, at);
             ConstantDescription constant;
-            if (!StringAt(WordAt(table_, info), constant.name)) {
-                return Unsafe(info, "the name of constant " + std::to_string(i) + " does not end inside the table");
+            if (!StringAt(info.name, constant.name)) {
+                return Unsafe(at, "the name of constant " + std::to_string(i) + " does not end inside the table");
             }
-            constant.registerSet = static_cast<RegisterSet>(HalfAt(table_, info + 4));
-            constant.registerIndex = HalfAt(table_, info + 6);
-            constant.registerCount = HalfAt(table_, info + 8);
-            std::uint32_t type = WordAt(table_, info + 12);
-            std::uint32_t defaultValue = WordAt(table_, info + 16);
-            if (defaultValue != 0 && !Fits(size_, defaultValue, std::uint64_t{constant.registerCount} * 16)) {
-                return Unsafe(info + 16, "the default value of " + constant.name + " does not lie inside the table");
+            constant.registerSet = static_cast<RegisterSet>(info.registerSet);
+            constant.registerIndex = info.registerIndex;
+            constant.registerCount = info.registerCount;
+            if (info.defaultValue != 0 && !Fits(size_, info.defaultValue, std::uint64_t{info.registerCount} * 16)) {
+                return Unsafe(at + offsetof(ConstantInfoRecord, defaultValue),
+                              "the default value of " + constant.name + " does not lie inside the table");
             }
-            std::optional<std::uint64_t> inner = ConstantsBeneath(type, 0);
+            std::optional<std::uint64_t> inner = ConstantsBeneath(info.typeInfo, 0);
             if (!inner) {
                 return Unsafe(problemOffset_, "constant " + constant.name + ": " + problem_);
             }
             made += *inner;
             if (made > kMostConstants) {
-                return Unsafe(info, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
+                return Unsafe(at, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
             }
-            constant.parameterClass = static_cast<ParameterClass>(HalfAt(table_, type));
-            constant.parameterType = HalfAt(table_, type + 2);
-            constant.rows = HalfAt(table_, type + 4);
-            constant.columns = HalfAt(table_, type + 6);
-            constant.elements = HalfAt(table_, type + 8);
+            const auto type = ReadRecord<TypeInfoRecord>(table_, info.typeInfo);
+            constant.parameterClass = static_cast<ParameterClass>(type.parameterClass);
+            constant.parameterType = type.parameterType;
+            constant.rows = type.rows;
+            constant.columns = type.columns;
+            constant.elements = type.elements;
             contents.constants.push_back(std::move(constant));
         }
         reading.outcome = ConstantTableReading::Read;
@@ -98,40 +90,40 @@ private:
 
     // How many constants D3DX makes beneath one of type `type`: one per array element, and for a
     // structure one per member and what lies beneath it. Members are followed only for structures.
-    std::optional<std::uint64_t> ConstantsBeneath(std::uint32_t type, int depth) {
-        if (!Fits(size_, type, kTypeInfoSize)) {
-            return Fail(type, "its type record does not lie inside the table");
+    std::optional<std::uint64_t> ConstantsBeneath(std::uint32_t at, int depth) {
+        if (!Fits(size_, at, sizeof(TypeInfoRecord))) {
+            return Fail(at, "its type record does not lie inside the table");
         }
+        const auto type = ReadRecord<TypeInfoRecord>(table_, at);
         std::uint64_t perElement = 0;
-        if (static_cast<ParameterClass>(HalfAt(table_, type)) == ParameterClass::Struct) {
+        if (static_cast<ParameterClass>(type.parameterClass) == ParameterClass::Struct) {
             if (depth >= kDeepestNesting) {
-                return Fail(type, "structures nest deeper than " + std::to_string(kDeepestNesting) + " levels");
+                return Fail(at, "structures nest deeper than " + std::to_string(kDeepestNesting) + " levels");
             }
-            std::uint16_t members = HalfAt(table_, type + 10);
-            std::uint32_t memberInfo = WordAt(table_, type + 12);
-            if (!Fits(size_, memberInfo, members * kMemberInfoSize)) {
-                return Fail(type + 12, "its structure members do not lie inside the table");
+            if (!Fits(size_, type.structMemberInfo, std::uint64_t{type.structMembers} * sizeof(StructMemberRecord))) {
+                return Fail(at + offsetof(TypeInfoRecord, structMemberInfo),
+                            "its structure members do not lie inside the table");
             }
-            for (std::uint16_t m = 0; m < members; ++m) {
-                std::size_t member = memberInfo + m * kMemberInfoSize;
+            for (std::uint16_t m = 0; m < type.structMembers; ++m) {
+                const std::size_t memberAt = type.structMemberInfo + std::size_t{m} * sizeof(StructMemberRecord);
+                const auto member = ReadRecord<StructMemberRecord>(table_, memberAt);
                 std::string name;
-                if (!StringAt(WordAt(table_, member), name)) {
-                    return Fail(member, "a structure member's name does not end inside the table");
+                if (!StringAt(member.name, name)) {
+                    return Fail(memberAt, "a structure member's name does not end inside the table");
                 }
-                std::optional<std::uint64_t> inner = ConstantsBeneath(WordAt(table_, member + 4), depth + 1);
+                std::optional<std::uint64_t> inner = ConstantsBeneath(member.typeInfo, depth + 1);
                 if (!inner) {
                     return std::nullopt;
                 }
                 perElement += 1 + *inner;
                 if (perElement > kMostConstants) {
-                    return Fail(type, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
+                    return Fail(at, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
                 }
             }
         }
-        std::uint16_t elements = HalfAt(table_, type + 8);
-        std::uint64_t total = elements > 1 ? elements * (1 + perElement) : perElement;
+        std::uint64_t total = type.elements > 1 ? type.elements * (1 + perElement) : perElement;
         if (total > kMostConstants) {
-            return Fail(type, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
+            return Fail(at, "it makes D3DX build more than " + std::to_string(kMostConstants) + " constants");
         }
         return total;
     }
@@ -172,7 +164,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
     if (words < 1) {
         return Outcome(ConstantTableReading::RunsOut, 0, "has no version token");
     }
-    if ((WordAt(bytecode, 0) >> 17) != 0x7FFF) {
+    if ((ReadUint32(bytecode, 0) >> 17) != 0x7FFF) {
         return Outcome(ConstantTableReading::NoTable, 0, "is not shader bytecode, so D3DX gives no table");
     }
     // Every word is looked at; only comments are skipped, by their length.
@@ -180,7 +172,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
         if (at >= words) {
             return Outcome(ConstantTableReading::RunsOut, size, "D3DX's search for its constant table runs past its end");
         }
-        std::uint32_t token = WordAt(bytecode, at * 4);
+        std::uint32_t token = ReadUint32(bytecode, at * 4);
         if (token == kEndToken) {
             return Outcome(ConstantTableReading::NoTable, at * 4, "has no constant table");
         }
@@ -192,7 +184,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
             return Outcome(ConstantTableReading::RunsOut, at * 4, "D3DX's search for its constant table runs past its end");
         }
         std::uint32_t length = CommentLength(token);
-        if (WordAt(bytecode, (at + 1) * 4) != kConstantTableFourCC) {
+        if (ReadUint32(bytecode, (at + 1) * 4) != kConstantTableFourCC) {
             at += 1 + length;
             continue;
         }
@@ -207,7 +199,7 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
                            "D3DX would copy " + std::to_string(tableSize) +
                                " bytes from it, past the end of the shader");
         }
-        if (WordAt(bytecode, tableOffset) != kHeaderSize) {
+        if (ReadUint32(bytecode, tableOffset) != kHeaderSize) {
             return Outcome(ConstantTableReading::NoTable, tableOffset, "its constant table's header size is not 28");
         }
         return TableReader(bytecode + tableOffset, tableSize, tableOffset).Read();

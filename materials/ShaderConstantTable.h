@@ -12,6 +12,47 @@
 enum class RegisterSet : std::uint16_t { Bool = 0, Int4 = 1, Float4 = 2, Sampler = 3 };
 enum class ParameterClass : std::uint16_t { Scalar = 0, Vector = 1, MatrixRows = 2, MatrixColumns = 3, Object = 4, Struct = 5 };
 
+// The table's records as they lie in the bytecode, after the 'CTAB' word. Every offset in them
+// counts in bytes from the start of the header; an offset of 0 names nothing.
+struct ConstantTableHeader {
+    std::uint32_t size; // of this header
+    std::uint32_t creator;
+    std::uint32_t version;
+    std::uint32_t constantCount;
+    std::uint32_t constantInfo; // the first of constantCount ConstantInfoRecords
+    std::uint32_t flags;
+    std::uint32_t target;
+};
+static_assert(sizeof(ConstantTableHeader) == 28);
+
+struct ConstantInfoRecord {
+    std::uint32_t name;
+    std::uint16_t registerSet;
+    std::uint16_t registerIndex;
+    std::uint16_t registerCount;
+    std::uint16_t reserved;
+    std::uint32_t typeInfo;
+    std::uint32_t defaultValue;
+};
+static_assert(sizeof(ConstantInfoRecord) == 20);
+
+struct TypeInfoRecord {
+    std::uint16_t parameterClass;
+    std::uint16_t parameterType;
+    std::uint16_t rows;
+    std::uint16_t columns;
+    std::uint16_t elements;
+    std::uint16_t structMembers;
+    std::uint32_t structMemberInfo; // the first of structMembers StructMemberRecords
+};
+static_assert(sizeof(TypeInfoRecord) == 16);
+
+struct StructMemberRecord {
+    std::uint32_t name;
+    std::uint32_t typeInfo;
+};
+static_assert(sizeof(StructMemberRecord) == 8);
+
 struct ConstantDescription {
     std::string name;
     RegisterSet registerSet = RegisterSet::Float4;

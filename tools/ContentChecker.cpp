@@ -2,38 +2,45 @@
 // constant-table reader, and adds what the scene expects of its content on top.
 #include "ContentChecker.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
 
+#include "DdsFile.h"
+#include "SourceText.h"
+#include "gameplay/Targeting.h"
+#include "graphics/ContentBytes.h"
 #include "graphics/MeshFile.h"
+#include "graphics/WholeFile.h"
 #include "materials/EffectFile.h"
 #include "materials/MaterialFile.h"
 #include "materials/ShaderBytecode.h"
 #include "materials/ShaderConstantTable.h"
+#include "materials/TransformUniforms.h"
+#include "scene/SceneContent.h"
 
 namespace {
 
-
-const char* const kMeshes[] = {"data/planeUP.mesh", "data/gun.mesh", "data/sphere.mesh", "data/floor.mesh",
-                               "data/transparentObject.mesh"};
-const char* const kMaterials[] = {"data/woodTransparent.material", "data/wood.material", "data/metal.material",
-                                  "data/metalTransparent.material", "data/crosshair.material", "data/gun.material"};
-// Targeting fades the first value of the second uniform of these.
-const char* const kTargetMaterials[] = {"data/woodTransparent.material", "data/metalTransparent.material"};
-const char* const kTransforms[] = {"g_transform_localToWorld", "g_transform_worldToView", "g_transform_viewToScreen"};
+// Whether the scene draws this material on one of the targets that targeting fades.
+bool IsTargetMaterial(const std::string& file) {
+    for (SceneEntry target : {FirstTargetEntry, SecondTargetEntry}) {
+        if (file == sceneMaterialPaths[scenePlacements[target].material]) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class Checker {
 public:
     explicit Checker(std::string folder) : folder_(std::move(folder)) {}
 
     std::vector<ContentProblem> Run() {
-        for (const char* mesh : kMeshes) {
+        for (const char* mesh : sceneMeshPaths) {
             CheckMesh(mesh);
         }
-        for (const char* material : kMaterials) {
+        for (const char* material : sceneMaterialPaths) {
             CheckMaterial(material);
         }
         return problems_;
@@ -54,18 +61,16 @@ private:
         // A path from content can name a folder (an empty one names the game folder itself).
         std::error_code error;
         if (!std::filesystem::is_regular_file(folder_ + "/" + file, error)) {
-            Report(file, -1, "cannot be opened");
+            Report(file, -1, UnreadFileProblem(WholeFileOutcome::CannotOpen));
             return std::nullopt;
         }
-        std::ifstream stream(folder_ + "/" + file, std::ios::binary);
-        if (!stream) {
-            Report(file, -1, "cannot be opened");
+        std::vector<std::byte> bytes;
+        const WholeFileOutcome outcome = ReadWholeFile((folder_ + "/" + file).c_str(), bytes);
+        if (outcome != WholeFileOutcome::Read) {
+            Report(file, -1, UnreadFileProblem(outcome));
             return std::nullopt;
         }
-        std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        std::vector<std::byte> result(bytes.size());
-        std::memcpy(result.data(), bytes.data(), bytes.size());
-        return result;
+        return bytes;
     }
 
     void CheckMesh(const std::string& file) {
@@ -84,7 +89,7 @@ private:
         if (!bytes) {
             return std::nullopt;
         }
-        const char* name = version == kVertexShaderVersion ? "vs_3_0" : "ps_3_0";
+        const char* name = ShaderVersionName(version);
         ShaderBytecodeCheck check = CheckShaderBytecode(bytes->data(), bytes->size(), version);
         if (check.verdict == ShaderBytecodeCheck::NotWhole) {
             Report(file, static_cast<long long>(check.offset),
@@ -98,7 +103,7 @@ private:
         }
         if (auto at = FindForeignInstruction(bytes->data(), bytes->size(), version)) {
             Report(file, static_cast<long long>(*at),
-                   "has an instruction with opcode " + std::to_string(WordAt(bytes->data(), *at) & 0xFFFF) +
+                   "has an instruction with opcode " + std::to_string(ReadUint32(bytes->data(), *at) & 0xFFFF) +
                        ", which " + name + " does not have");
         }
         ConstantTableReading table = ReadConstantTable(bytes->data(), bytes->size());
@@ -123,7 +128,7 @@ private:
         if (!table) {
             return;
         }
-        for (const char* name : kTransforms) {
+        for (const char* name : kTransformUniforms) {
             const ConstantDescription* constant = Find(*table, name);
             if (constant == nullptr) {
                 Report(file, -1, std::string("does not declare ") + name);
@@ -145,7 +150,7 @@ private:
             Report(file, static_cast<long long>(bytes->size()), "ends before its two shader paths and its flag byte");
             return;
         }
-        if (effect->flags > 15) {
+        if ((effect->flags & ~kEffectFlagsInUse) != 0) {
             Report(file, static_cast<long long>(bytes->size() - 1), "sets flag bits that mean nothing");
         }
         fragmentTable = CheckShader(effect->fragmentShaderPath, kPixelShaderVersion);
@@ -157,27 +162,30 @@ private:
         if (!bytes) {
             return;
         }
-        auto word = [&bytes](std::size_t offset) {
-            std::uint32_t value;
-            std::memcpy(&value, bytes->data() + offset, 4);
-            return value;
-        };
-        if (bytes->size() < 128 || word(0) != 0x20534444 || word(4) != 124 || word(76) != 32) {
+        if (bytes->size() < sizeof(DdsFileHeader)) {
             return Report(file, 0, "is not a DDS file");
         }
-        if (word(80) != 0x41 || word(88) != 32 || word(92) != 0x00FF0000 || word(96) != 0x0000FF00 ||
-            word(100) != 0x000000FF || word(104) != 0xFF000000) {
-            return Report(file, 80, "is not 32-bit A8R8G8B8");
+        const DdsFileHeader header = ReadRecord<DdsFileHeader>(bytes->data(), 0);
+        const DdsPixelFormat& format = header.pixelFormat;
+        if (header.magic != kDdsMagic || header.size != kDdsHeaderSize || format.size != sizeof(DdsPixelFormat)) {
+            return Report(file, 0, "is not a DDS file");
         }
-        std::uint64_t height = word(12);
-        std::uint64_t width = word(16);
-        std::uint32_t levels = word(28) == 0 ? 1 : word(28);
-        std::uint64_t needed = 128;
+        if (format.flags != kDdsA8R8G8B8.flags || format.rgbBitCount != kDdsA8R8G8B8.rgbBitCount ||
+            format.redMask != kDdsA8R8G8B8.redMask || format.greenMask != kDdsA8R8G8B8.greenMask ||
+            format.blueMask != kDdsA8R8G8B8.blueMask || format.alphaMask != kDdsA8R8G8B8.alphaMask) {
+            return Report(file, offsetof(DdsFileHeader, pixelFormat) + offsetof(DdsPixelFormat, flags),
+                          "is not 32-bit A8R8G8B8");
+        }
+        std::uint64_t height = header.height;
+        std::uint64_t width = header.width;
+        std::uint32_t levels = header.mipMapCount == 0 ? 1 : header.mipMapCount;
+        std::uint64_t needed = sizeof(DdsFileHeader);
         for (std::uint32_t level = 0; level < levels && level < 32; ++level) {
-            needed += std::max<std::uint64_t>(1, width >> level) * std::max<std::uint64_t>(1, height >> level) * 4;
+            needed += std::max<std::uint64_t>(1, width >> level) * std::max<std::uint64_t>(1, height >> level) *
+                      kDdsBytesPerPixel;
         }
         if (width == 0 || height == 0 || levels > 32) {
-            return Report(file, 12, "has no size or an impossible mip count");
+            return Report(file, offsetof(DdsFileHeader, height), "has no size or an impossible mip count");
         }
         if (bytes->size() < needed) {
             return Report(file, static_cast<long long>(bytes->size()),
@@ -189,8 +197,8 @@ private:
             ++full;
         }
         if (levels != full) {
-            Report(file, 28, "holds " + std::to_string(levels) + " mip levels, not the full chain of " +
-                                 std::to_string(full));
+            Report(file, offsetof(DdsFileHeader, mipMapCount),
+                   "holds " + std::to_string(levels) + " mip levels, not the full chain of " + std::to_string(full));
         }
     }
 
@@ -207,10 +215,9 @@ private:
         if (material.stage >= MaterialFileContents::EffectPath) {
             CheckEffect(material.effectPath, fragmentTable);
         }
-        for (const char* target : kTargetMaterials) {
-            if (file == target && material.stage >= MaterialFileContents::UniformRecords && material.uniforms.size() < 2) {
-                Report(file, -1, "is a target's material: it needs a second uniform for targeting to fade");
-            }
+        if (IsTargetMaterial(file) && material.stage >= MaterialFileContents::UniformRecords &&
+            material.uniforms.size() <= kFadedUniform) {
+            Report(file, -1, "is a target's material: it needs a second uniform for targeting to fade");
         }
         for (std::size_t i = 0; i < material.namesRead; ++i) {
             const MaterialFileUniform& uniform = material.uniforms[i];

@@ -5,10 +5,12 @@
 
 #include "OutputFile.h"
 #include "SourceText.h"
+#include "materials/EffectFile.h"
 
 std::vector<std::byte> BuildEffect(std::string_view source, const std::string& sourceName) {
     static const std::map<std::string, unsigned> kFlags = {
-        {"AlphaBlending", 1}, {"DepthTesting", 2}, {"DepthWriting", 4}, {"FaceCulling", 8}};
+        {"AlphaBlending", AlphaBlending}, {"DepthTesting", DepthTesting}, {"DepthWriting", DepthWriting},
+        {"FaceCulling", FaceCulling}};
     std::string fragment;
     std::string vertex;
     unsigned flags = 0;

@@ -1,5 +1,6 @@
 // The content tool's command line: "gamecontent VERB SOURCE OUTPUT". Prints "file:line: problem"
-// and exits with 1 when a source cannot be built; the output is then left untouched.
+// and exits with 1 when a source cannot be built; the output is then left untouched. Also checks a
+// game folder, and lists the content the game loads at start-up.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ShaderAssembler.h"
 #include "SourceText.h"
 #include "TextureBuilder.h"
+#include "scene/SceneContent.h"
 
 namespace {
 
@@ -50,13 +52,29 @@ int Check(const std::string& folder) {
     return problems.empty() ? 0 : 1;
 }
 
+// "gamecontent paths": the files start-up loads, in its order, one "mesh PATH" or "material PATH"
+// a line, each path relative to the game folder.
+int PrintScenePaths() {
+    for (const char* path : sceneMeshPaths) {
+        std::printf("mesh %s\n", path);
+    }
+    for (const char* path : sceneMaterialPaths) {
+        std::printf("material %s\n", path);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "check") {
         return Check(argv[2]);
     }
+    if (argc == 2 && std::string(argv[1]) == "paths") {
+        return PrintScenePaths();
+    }
     if (argc != 4) {
         std::fputs("usage: gamecontent assemble|mesh|effect|material|texture|icon SOURCE OUTPUT\n"
-                   "       gamecontent check GAME_FOLDER\n",
+                   "       gamecontent check GAME_FOLDER\n"
+                   "       gamecontent paths\n",
                    stderr);
         return 2;
     }

@@ -3,13 +3,13 @@
 
 #include "OutputFile.h"
 #include "SourceText.h"
+#include "materials/MaterialFile.h"
 
 namespace {
 struct UniformSource {
     std::string name;
     std::vector<float> values;
 };
-constexpr std::size_t kMaximumUniforms = 255;
 } // namespace
 
 std::vector<std::byte> BuildMaterial(std::string_view source, const std::string& sourceName) {
@@ -19,13 +19,13 @@ std::vector<std::byte> BuildMaterial(std::string_view source, const std::string&
     std::vector<UniformSource> uniforms;
     for (const SourceLine& line : SplitSourceLines(source, "#", false)) {
         const std::string& key = line.words[0];
-        if (key == "uniform" && line.words.size() >= 2 && line.words.size() <= 6) {
+        if (key == "uniform" && line.words.size() >= 2 && line.words.size() <= 2u + kMaximumUniformValues) {
             UniformSource uniform{line.words[1], {}};
             for (std::size_t i = 2; i < line.words.size(); ++i) {
                 uniform.values.push_back(ParseFloat(sourceName, line.number, line.words[i]));
             }
             uniforms.push_back(uniform);
-            if (uniforms.size() > kMaximumUniforms) {
+            if (uniforms.size() > kMaximumMaterialUniforms) {
                 throw ContentError(sourceName, line.number, "a material holds at most 255 uniforms");
             }
         } else if (key == "uniform") {
@@ -45,12 +45,12 @@ std::vector<std::byte> BuildMaterial(std::string_view source, const std::string&
     AppendString(bytes, effect);
     AppendUint32(bytes, static_cast<std::uint32_t>(uniforms.size()));
     for (const UniformSource& uniform : uniforms) {
-        bytes.insert(bytes.end(), 12, std::byte{0});
-        for (std::size_t i = 0; i < 4; ++i) {
-            AppendFloat(bytes, i < uniform.values.size() ? uniform.values[i] : 0.0f);
+        MaterialUniformRecord record = {};
+        for (std::size_t i = 0; i < uniform.values.size(); ++i) {
+            record.values[i] = uniform.values[i];
         }
-        AppendUint8(bytes, static_cast<unsigned>(uniform.values.size()));
-        bytes.insert(bytes.end(), 4, std::byte{0});
+        record.valueCount = static_cast<std::uint8_t>(uniform.values.size());
+        AppendRecord(bytes, record);
     }
     for (const UniformSource& uniform : uniforms) {
         AppendString(bytes, uniform.name);

@@ -285,13 +285,8 @@ std::vector<std::byte> MeshFileBytes(const MeshData& mesh) {
     }
     std::vector<std::byte> bytes;
     AppendUint32(bytes, static_cast<std::uint32_t>(mesh.vertices.size()));
-    for (const MeshVertex& vertex : mesh.vertices) {
-        AppendFloat(bytes, vertex.x);
-        AppendFloat(bytes, vertex.y);
-        AppendFloat(bytes, vertex.z);
-        AppendUint32(bytes, vertex.color);
-        AppendFloat(bytes, vertex.u);
-        AppendFloat(bytes, vertex.v);
+    for (const Vertex& vertex : mesh.vertices) {
+        AppendRecord(bytes, vertex);
     }
     AppendUint32(bytes, static_cast<std::uint32_t>(mesh.indices.size() / 3));
     for (std::uint32_t index : mesh.indices) {

@@ -9,14 +9,10 @@
 #include <string_view>
 #include <vector>
 
-struct MeshVertex {
-    float x, y, z;
-    std::uint32_t color; // AARRGGBB
-    float u, v;
-};
+#include "graphics/MeshFile.h"
 
 struct MeshData {
-    std::vector<MeshVertex> vertices;
+    std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices; // three per triangle
 };
 

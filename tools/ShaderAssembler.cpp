@@ -11,6 +11,10 @@
 
 #include "OutputFile.h"
 #include "SourceText.h"
+#include "graphics/ContentBytes.h"
+#include "materials/ShaderBytecode.h"
+#include "materials/ShaderConstantTable.h"
+#include "materials/ShaderWords.h"
 
 namespace {
 
@@ -28,11 +32,10 @@ enum RegisterType : std::uint32_t {
     Misc = 17,
 };
 
-constexpr std::uint32_t kVertexVersion = 0xFFFE0300;
-constexpr std::uint32_t kPixelVersion = 0xFFFF0300;
-constexpr std::uint32_t kEndToken = 0x0000FFFF;
-constexpr std::uint32_t kCtab = 0x42415443;
 constexpr std::uint32_t kNegate = 1;
+// The constant table's parameter types of float values and of 2D samplers.
+constexpr std::uint16_t kFloatType = 3;
+constexpr std::uint16_t kSampler2DType = 12;
 
 struct Register {
     RegisterType type;
@@ -48,30 +51,24 @@ struct Operand {
     bool replicated = false;        // source swizzle names one component
 };
 
+// Which shader kinds have an instruction, and the operands it takes, are the game's reader's to say.
 struct OpcodeInfo {
     std::uint32_t opcode;
-    int sources;
-    bool vertex;
-    bool pixel;
     bool scalarSources = false;
     bool matrix = false;
 };
 
 const std::map<std::string, OpcodeInfo>& Opcodes() {
     static const std::map<std::string, OpcodeInfo> opcodes = {
-        {"nop", {0x00, -1, true, true}},   {"mov", {0x01, 1, true, true}},    {"add", {0x02, 2, true, true}},
-        {"sub", {0x02, 2, true, true}},    {"mad", {0x04, 3, true, true}},    {"mul", {0x05, 2, true, true}},
-        {"rcp", {0x06, 1, true, true, true}}, {"rsq", {0x07, 1, true, true, true}},
-        {"dp3", {0x08, 2, true, true}},    {"dp4", {0x09, 2, true, true}},    {"min", {0x0A, 2, true, true}},
-        {"max", {0x0B, 2, true, true}},    {"slt", {0x0C, 2, true, false}},   {"sge", {0x0D, 2, true, false}},
-        {"exp", {0x0E, 1, true, true, true}}, {"log", {0x0F, 1, true, true, true}},
-        {"lrp", {0x12, 3, true, true}},    {"frc", {0x13, 1, true, true}},
-        {"m4x4", {0x14, 2, true, true, false, true}}, {"m4x3", {0x15, 2, true, true, false, true}},
-        {"m3x4", {0x16, 2, true, true, false, true}}, {"m3x3", {0x17, 2, true, true, false, true}},
-        {"pow", {0x20, 2, true, true, true}}, {"crs", {0x21, 2, true, true}},
-        {"abs", {0x23, 1, true, true}},    {"nrm", {0x24, 1, true, true}},
-        {"texkill", {0x41, 0, false, true}}, {"texld", {0x42, 2, false, true}},
-        {"cmp", {0x58, 3, false, true}},   {"dp2add", {0x5A, 3, false, true}}, {"texldl", {0x5F, 2, true, true}},
+        {"nop", {0x00}},     {"mov", {0x01}},       {"add", {0x02}},         {"sub", {0x02}},
+        {"mad", {0x04}},     {"mul", {0x05}},       {"rcp", {0x06, true}},   {"rsq", {0x07, true}},
+        {"dp3", {0x08}},     {"dp4", {0x09}},       {"min", {0x0A}},         {"max", {0x0B}},
+        {"slt", {0x0C}},     {"sge", {0x0D}},       {"exp", {0x0E, true}},   {"log", {0x0F, true}},
+        {"lrp", {0x12}},     {"frc", {0x13}},       {"pow", {0x20, true}},   {"crs", {0x21}},
+        {"abs", {0x23}},     {"nrm", {0x24}},       {"texkill", {0x41}},     {"texld", {0x42}},
+        {"cmp", {0x58}},     {"dp2add", {0x5A}},    {"texldl", {0x5F}},
+        {"m4x4", {0x14, false, true}}, {"m4x3", {0x15, false, true}},
+        {"m3x4", {0x16, false, true}}, {"m3x3", {0x17, false, true}},
     };
     return opcodes;
 }
@@ -117,8 +114,8 @@ public:
         CheckUniforms();
         std::vector<std::uint32_t> tokens = {version_};
         std::vector<std::uint32_t> table = ConstantTable();
-        tokens.push_back(0xFFFEu | (static_cast<std::uint32_t>(table.size() + 1) << 16));
-        tokens.push_back(kCtab);
+        tokens.push_back(CommentToken(static_cast<std::uint32_t>(table.size() + 1)));
+        tokens.push_back(kConstantTableFourCC);
         tokens.insert(tokens.end(), table.begin(), table.end());
         tokens.insert(tokens.end(), body_.begin(), body_.end());
         tokens.push_back(kEndToken);
@@ -128,14 +125,15 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& message) const { throw ContentError(name_, line_, message); }
 
-    bool Vertex() const { return version_ == kVertexVersion; }
+    bool Vertex() const { return version_ == kVertexShaderVersion; }
+    const char* VersionName() const { return ShaderVersionName(version_); }
 
     void ParseVersion(const SourceLine& line) {
         line_ = line.number;
         if (line.words.size() != 1 || (line.words[0] != "vs_3_0" && line.words[0] != "ps_3_0")) {
             Fail("the first line must be vs_3_0 or ps_3_0");
         }
-        version_ = line.words[0] == "vs_3_0" ? kVertexVersion : kPixelVersion;
+        version_ = line.words[0] == "vs_3_0" ? kVertexShaderVersion : kPixelShaderVersion;
     }
 
     void ParseLine(const std::vector<std::string>& words) {
@@ -268,28 +266,31 @@ private:
             Fail("unknown instruction '" + words[0] + "'");
         }
         const OpcodeInfo& info = found->second;
-        if ((Vertex() && !info.vertex) || (!Vertex() && !info.pixel)) {
-            Fail(mnemonic + " is not available in " + std::string(Vertex() ? "vs_3_0" : "ps_3_0"));
+        if (!ShaderHasOpcode(version_, info.opcode)) {
+            Fail(mnemonic + " is not available in " + VersionName());
         }
+        const InstructionOperands shape = InstructionOperandsOf(info.opcode).value();
+        const int sources = shape.sources;
+        const int destinations = shape.destinations;
         sawInstruction_ = true;
         std::vector<std::uint32_t> operands;
-        if (info.sources < 0) {
+        if (destinations == 0) {
             if (words.size() != 1) {
-                Fail("nop takes no operands");
+                Fail(mnemonic + " takes no operands");
             }
-        } else if (info.sources == 0) {
+        } else if (sources == 0) {
             if (words.size() != 2) {
-                Fail("texkill takes one register");
+                Fail(mnemonic + " takes one register");
             }
             operands.push_back(DestinationToken(ParseDestination(words[1]), 0));
         } else {
-            if (words.size() != static_cast<std::size_t>(info.sources) + 2) {
-                Fail(mnemonic + " takes a destination and " + std::to_string(info.sources) + " source(s)");
+            if (words.size() != static_cast<std::size_t>(sources) + 2) {
+                Fail(mnemonic + " takes a destination and " + std::to_string(sources) + " source(s)");
             }
             Operand dst = ParseDestination(words[1]);
             CheckWritable(dst);
             operands.push_back(DestinationToken(dst, resultModifier));
-            for (int i = 0; i < info.sources; ++i) {
+            for (int i = 0; i < sources; ++i) {
                 Operand src = ParseSource(words[static_cast<std::size_t>(i) + 2]);
                 CheckSource(info, mnemonic, i, src, dst);
                 if (mnemonic == "sub" && i == 1) {
@@ -373,7 +374,7 @@ private:
             }
             long limit = RegisterLimit(type);
             if (limit == 0) {
-                Fail("register " + text + " does not exist in " + std::string(Vertex() ? "vs_3_0" : "ps_3_0"));
+                Fail("register " + text + " does not exist in " + VersionName());
             }
             return {type, static_cast<std::uint32_t>(ParseInteger(name_, line_, number, 0, limit - 1))};
         }
@@ -477,75 +478,64 @@ private:
 
     // The 'CTAB' table: header, constant infos, then each name and type, then target and creator.
     std::vector<std::uint32_t> ConstantTable() const {
-        std::vector<std::byte> table;
-        std::size_t count = uniforms_.size();
-        table.resize(28 + 20 * count);
-        auto put = [&table](std::size_t at, std::uint32_t value) {
-            for (int i = 0; i < 4; ++i) {
-                table[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-            }
-        };
+        std::vector<std::byte> table(sizeof(ConstantTableHeader) + uniforms_.size() * sizeof(ConstantInfoRecord));
         auto pad = [&table] {
             while (table.size() % 4 != 0) {
                 table.push_back(std::byte{0xAB});
             }
         };
-        for (std::size_t i = 0; i < count; ++i) {
-            const UniformDeclaration& uniform = uniforms_[i];
-            std::size_t info = 28 + 20 * i;
-            put(info, static_cast<std::uint32_t>(table.size()));
+        std::vector<ConstantInfoRecord> infos;
+        for (const UniformDeclaration& uniform : uniforms_) {
+            ConstantInfoRecord info = {};
+            info.name = static_cast<std::uint32_t>(table.size());
             AppendString(table, uniform.name);
             pad();
-            std::uint32_t typeOffset = static_cast<std::uint32_t>(table.size());
-            std::uint32_t parameterClass = 1;
-            std::uint32_t parameterType = 3;
-            std::uint32_t rows = 1;
-            std::uint32_t columns = 1;
-            std::uint32_t registerSet = 2;
-            std::uint32_t registerCount = 1;
+            TypeInfoRecord type = {};
+            type.parameterClass = static_cast<std::uint16_t>(ParameterClass::Vector);
+            type.parameterType = kFloatType;
+            type.rows = 1;
+            type.columns = 1;
+            type.elements = 1;
+            info.registerSet = static_cast<std::uint16_t>(RegisterSet::Float4);
+            info.registerCount = 1;
             if (uniform.type == "float") {
-                parameterClass = 0;
+                type.parameterClass = static_cast<std::uint16_t>(ParameterClass::Scalar);
             } else if (uniform.type == "float4x4") {
-                parameterClass = 3; // column-major: SetMatrixTranspose then puts row i in register i
-                rows = 4;
-                columns = 4;
-                registerCount = 4;
+                // Column-major: SetMatrixTranspose then puts row i in register i.
+                type.parameterClass = static_cast<std::uint16_t>(ParameterClass::MatrixColumns);
+                type.rows = 4;
+                type.columns = 4;
+                info.registerCount = 4;
             } else if (uniform.type == "sampler2D") {
-                parameterClass = 4;
-                parameterType = 12;
-                registerSet = 3;
+                type.parameterClass = static_cast<std::uint16_t>(ParameterClass::Object);
+                type.parameterType = kSampler2DType;
+                info.registerSet = static_cast<std::uint16_t>(RegisterSet::Sampler);
             } else {
-                columns = static_cast<std::uint32_t>(uniform.type.back() - '0');
+                type.columns = static_cast<std::uint16_t>(uniform.type.back() - '0');
             }
-            AppendUint32(table, parameterClass | (parameterType << 16));
-            AppendUint32(table, rows | (columns << 16));
-            AppendUint32(table, 1);
-            AppendUint32(table, 0);
-            put(info + 4, registerSet | (uniform.reg.number << 16));
-            put(info + 8, registerCount);
-            put(info + 12, typeOffset);
-            put(info + 16, 0);
+            info.registerIndex = static_cast<std::uint16_t>(uniform.reg.number);
+            info.typeInfo = static_cast<std::uint32_t>(table.size());
+            AppendRecord(table, type);
+            infos.push_back(info);
         }
-        std::uint32_t target = static_cast<std::uint32_t>(table.size());
-        AppendString(table, Vertex() ? "vs_3_0" : "ps_3_0");
+        ConstantTableHeader header = {};
+        header.size = sizeof(ConstantTableHeader);
+        header.version = version_;
+        header.constantCount = static_cast<std::uint32_t>(uniforms_.size());
+        header.constantInfo = sizeof(ConstantTableHeader);
+        header.target = static_cast<std::uint32_t>(table.size());
+        AppendString(table, VersionName());
         pad();
-        std::uint32_t creator = static_cast<std::uint32_t>(table.size());
+        header.creator = static_cast<std::uint32_t>(table.size());
         AppendString(table, "ORN5518 content assembler");
         pad();
-        put(0, 28);
-        put(4, creator);
-        put(8, version_);
-        put(12, static_cast<std::uint32_t>(count));
-        put(16, 28);
-        put(20, 0);
-        put(24, target);
+        PutRecord(table, 0, header);
+        for (std::size_t i = 0; i < infos.size(); ++i) {
+            PutRecord(table, sizeof header + i * sizeof(ConstantInfoRecord), infos[i]);
+        }
         std::vector<std::uint32_t> words(table.size() / 4);
         for (std::size_t i = 0; i < words.size(); ++i) {
-            std::uint32_t word = 0;
-            for (int b = 3; b >= 0; --b) {
-                word = (word << 8) | std::to_integer<std::uint32_t>(table[i * 4 + static_cast<std::size_t>(b)]);
-            }
-            words[i] = word;
+            words[i] = ReadUint32(table.data(), i * 4);
         }
         return words;
     }

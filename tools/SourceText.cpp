@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view commentStart, bool commasSeparate) {
     std::vector<SourceLine> lines;
@@ -47,13 +45,25 @@ std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view
 }
 
 std::string ReadSourceFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path, 0, "cannot be opened");
+    std::vector<std::byte> bytes;
+    const WholeFileOutcome outcome = ReadWholeFile(path.c_str(), bytes);
+    if (outcome != WholeFileOutcome::Read) {
+        throw ContentError(path, 0, UnreadFileProblem(outcome));
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+const char* UnreadFileProblem(WholeFileOutcome outcome) {
+    switch (outcome) {
+    case WholeFileOutcome::CannotOpen:
+        return "cannot be opened";
+    case WholeFileOutcome::TooLarge:
+        return "is too large to read into memory";
+    case WholeFileOutcome::Read:
+    case WholeFileOutcome::CannotRead:
+        break;
+    }
+    return "cannot be read whole";
 }
 
 float ParseFloat(const std::string& file, int line, const std::string& word) {

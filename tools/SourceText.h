@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/WholeFile.h"
+
 // A problem in a source, reported as "file:line: message".
 class ContentError : public std::runtime_error {
 public:
@@ -25,6 +27,9 @@ struct SourceLine {
 std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view commentStart, bool commasSeparate);
 
 std::string ReadSourceFile(const std::string& path);
+// How the tools say a file was not read whole: "cannot be opened", "is too large to read into
+// memory" or "cannot be read whole".
+const char* UnreadFileProblem(WholeFileOutcome outcome);
 
 // Parsers of one word; each throws a ContentError naming the file and line.
 float ParseFloat(const std::string& file, int line, const std::string& word);

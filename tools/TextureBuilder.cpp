@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "DdsFile.h"
 #include "OutputFile.h"
 #include "SourceText.h"
 
@@ -180,31 +181,20 @@ std::vector<Image> BuildMipChain(const Image& image) {
 
 std::vector<std::byte> DdsFileBytes(const std::vector<Image>& levels) {
     const Image& top = levels.front();
-    bool mipmapped = levels.size() > 1;
+    const bool mipmapped = levels.size() > 1;
+    DdsFileHeader header = {};
+    header.magic = kDdsMagic;
+    header.size = kDdsHeaderSize;
+    header.flags = kDdsFlags | (mipmapped ? kDdsMipMapCountFlag : 0);
+    header.height = static_cast<std::uint32_t>(top.height);
+    header.width = static_cast<std::uint32_t>(top.width);
+    header.pitchOrLinearSize = header.width * kDdsBytesPerPixel; // a row of level 0
+    header.depth = 0;
+    header.mipMapCount = static_cast<std::uint32_t>(levels.size());
+    header.pixelFormat = kDdsA8R8G8B8;
+    header.caps = kDdsTextureCaps | (mipmapped ? kDdsMipMapCaps : 0);
     std::vector<std::byte> bytes;
-    AppendUint32(bytes, 0x20534444);                               // "DDS "
-    AppendUint32(bytes, 124);                                      // header size
-    AppendUint32(bytes, mipmapped ? 0x0002100F : 0x0000100F);      // caps, height, width, pitch, format (, mip count)
-    AppendUint32(bytes, static_cast<std::uint32_t>(top.height));
-    AppendUint32(bytes, static_cast<std::uint32_t>(top.width));
-    AppendUint32(bytes, static_cast<std::uint32_t>(top.width) * 4); // pitch of level 0
-    AppendUint32(bytes, 0);                                        // depth
-    AppendUint32(bytes, static_cast<std::uint32_t>(levels.size()));
-    for (int i = 0; i < 11; ++i) {
-        AppendUint32(bytes, 0);
-    }
-    AppendUint32(bytes, 32);         // pixel format size
-    AppendUint32(bytes, 0x41);       // RGB with alpha
-    AppendUint32(bytes, 0);          // no FourCC
-    AppendUint32(bytes, 32);
-    AppendUint32(bytes, 0x00FF0000);
-    AppendUint32(bytes, 0x0000FF00);
-    AppendUint32(bytes, 0x000000FF);
-    AppendUint32(bytes, 0xFF000000);
-    AppendUint32(bytes, mipmapped ? 0x00401008 : 0x00001000);
-    for (int i = 0; i < 4; ++i) {
-        AppendUint32(bytes, 0);
-    }
+    AppendRecord(bytes, header);
     for (const Image& level : levels) {
         for (std::uint32_t pixel : level.pixels) {
             AppendUint32(bytes, pixel); // little-endian: blue, green, red, alpha

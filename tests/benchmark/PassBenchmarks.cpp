@@ -17,6 +17,8 @@
 #include "scene/Camera.h"
 #include "scene/FrameRenderer.h"
 #include "scene/Scene.h"
+#include "tests/perf/PreparedScene.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
@@ -27,10 +29,9 @@ void StartGame() {
     }
     started = true;
     standin::Reset();
+    ResetGameRecords();
     std::filesystem::current_path(GAME_DIR); // the game reads data/ relative to it
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-    if (!InitializeGraphics()) {
+    if (!OpenMainWindow() || !InitializeGraphics()) {
         std::abort();
     }
     standin::SetRecording(false);
@@ -85,41 +86,10 @@ void SetTransformsAlone(benchmark::State& state) {
 BENCHMARK(SetTransformsAlone);
 
 // What a pass asks of the platform, with nothing computed in the loop.
-struct FloorDraw {
-    const Material* material;
-    std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> states;
-    D3DXMATRIX localToWorld;
-    const Mesh* mesh;
-};
-
 void Floor(benchmark::State& state) {
     StartGame();
     IDirect3DDevice9* device = graphicsContext.device;
-    const Camera& camera = GetCamera();
-    const Matrix4x4 view = CreateWorldToViewTransform(camera.orientation, camera.position);
-    const Matrix4x4 projection = CreateViewToScreenTransform();
-    const D3DXMATRIX worldToView(view.m);
-    const D3DXMATRIX viewToScreen(projection.m);
-    std::vector<FloorDraw> draws;
-    for (std::size_t i = 0; i < sceneList.Count(); ++i) {
-        const Renderable& renderable = sceneList[i];
-        const Matrix4x4 local = CreateLocalToWorldTransform(renderable.orientation, renderable.position);
-        FloorDraw draw{&renderable.material, {}, D3DXMATRIX(local.m), &renderable.mesh};
-        std::uint8_t flags = renderable.material.flags;
-        if (flags & AlphaBlending) {
-            draw.states = {{D3DRS_ALPHABLENDENABLE, TRUE}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
-        } else {
-            draw.states = {{D3DRS_ALPHABLENDENABLE, FALSE}};
-        }
-        if (flags & DepthTesting) {
-            draw.states.insert(draw.states.end(), {{D3DRS_ZENABLE, D3DZB_TRUE}, {D3DRS_ZFUNC, D3DCMP_LESSEQUAL}});
-        } else {
-            draw.states.push_back({D3DRS_ZENABLE, D3DZB_FALSE});
-        }
-        draw.states.push_back({D3DRS_ZWRITEENABLE, (flags & DepthWriting) ? TRUE : FALSE});
-        draw.states.push_back({D3DRS_CULLMODE, (flags & FaceCulling) ? D3DCULL_CCW : D3DCULL_NONE});
-        draws.push_back(draw);
-    }
+    const PreparedScene scene = PrepareScene();
     const std::array<int, 9> keys = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'A', 'D', 'S', 'W', VK_SPACE};
     MSG message = {};
     for (auto _ : state) {
@@ -130,25 +100,7 @@ void Floor(benchmark::State& state) {
         }
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         device->BeginScene();
-        for (const FloorDraw& draw : draws) {
-            const Material& material = *draw.material;
-            device->SetVertexShader(material.vertexShader);
-            device->SetPixelShader(material.fragmentShader);
-            for (auto [renderState, value] : draw.states) {
-                device->SetRenderState(renderState, value);
-            }
-            for (std::uint8_t u = 0; u < material.uniformCount; ++u) {
-                material.fragmentConstantTable->SetFloatArray(device, material.uniforms[u].handle,
-                                                              material.uniforms[u].values, material.uniforms[u].valueCount);
-            }
-            device->SetTexture(material.samplerIndex, material.texture);
-            material.vertexConstantTable->SetMatrixTranspose(device, material.localToWorldHandle, &draw.localToWorld);
-            material.vertexConstantTable->SetMatrixTranspose(device, material.worldToViewHandle, &worldToView);
-            material.vertexConstantTable->SetMatrixTranspose(device, material.viewToScreenHandle, &viewToScreen);
-            device->SetStreamSource(0, draw.mesh->vertexBuffer, 0, sizeof(Vertex));
-            device->SetIndices(draw.mesh->indexBuffer);
-            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, draw.mesh->vertexCount, 0, draw.mesh->triangleCount);
-        }
+        DrawPreparedScene(device, scene);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
         PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);

@@ -26,6 +26,13 @@ def game_dir():
     return os.path.join(build_dir(), "game")
 
 
+def scene_content():
+    """The files the game loads at start-up, as the content tool lists them: (kind, path) pairs,
+    kind "mesh" or "material", the path relative to the game folder."""
+    listing = subprocess.run([os.environ["GAME_CONTENT_TOOL"], "paths"], check=True, capture_output=True, text=True)
+    return [tuple(line.split(" ", 1)) for line in listing.stdout.splitlines()]
+
+
 class Screen:
     """An 800 x 600 RGB picture of the client area."""
 

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 import crafted_shaders as crafted
-from harness import Game, game_dir
+from harness import Game, game_dir, scene_content
 
 DATA = os.path.join(game_dir(), "data")
 
@@ -46,9 +46,10 @@ def put(name, offset, value):
 
 
 U32 = lambda value: struct.pack("<I", value)
-MESHES = ["planeUP.mesh", "gun.mesh", "sphere.mesh", "floor.mesh", "transparentObject.mesh"]
-MATERIALS = ["woodTransparent.material", "wood.material", "metal.material", "metalTransparent.material",
-             "crosshair.material", "gun.material"]
+# Paths inside data/, as the damage takes them.
+SCENE = [(kind, os.path.relpath(path, "data")) for kind, path in scene_content()]
+MESHES = [name for kind, name in SCENE if kind == "mesh"]
+MATERIALS = [name for kind, name in SCENE if kind == "material"]
 OTHERS = ["effects/opaque.effect", "effects/faded.effect", "effects/overlay.effect", "shaders/transform.vso",
           "shaders/textured.pso", "shaders/faded.pso", "textures/metal.dds", "textures/wood.dds",
           "textures/gunmetal.dds", "textures/crosshair.dds"]
@@ -126,6 +127,13 @@ CASES = (
 
 
 class BrokenContentTests(unittest.TestCase):
+    def test_the_sweep_goes_missing_through_every_file_of_data(self):
+        files = {os.path.relpath(os.path.join(folder, name), DATA).replace(os.sep, "/")
+                 for folder, _, names in os.walk(DATA) for name in names}
+        self.assertEqual(len(MESHES), 5)
+        self.assertEqual(len(MATERIALS), 6)
+        self.assertEqual(sorted(MESHES + MATERIALS + OTHERS), sorted(files))
+
     def test_every_damage_ends_in_a_run_or_in_failure_boxes(self):
         for name, damage, outcome, text in CASES:
             with self.subTest(name):

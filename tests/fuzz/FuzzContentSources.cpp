@@ -1,4 +1,5 @@
-// One content tool's parser on any text; which one is chosen at build time by FUZZ_SOURCE.
+// One content tool's parser on any text; the build names which one in FUZZED_SOURCE
+// (ShaderAssembly, Mesh, Effect, Material or Texture).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,20 +11,36 @@
 #include "SourceText.h"
 #include "TextureBuilder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view source(reinterpret_cast<const char*>(data), size);
-    try {
-#if FUZZ_SOURCE == 1
+namespace {
+
+enum class Source { ShaderAssembly, Mesh, Effect, Material, Texture };
+constexpr Source kFuzzedSource = Source::FUZZED_SOURCE;
+
+void Build(std::string_view source) {
+    switch (kFuzzedSource) {
+    case Source::ShaderAssembly:
         ShaderBytes(AssembleShader(source, "fuzz"));
-#elif FUZZ_SOURCE == 2
+        return;
+    case Source::Mesh:
         MeshFileBytes(BuildMeshData(source, "fuzz"));
-#elif FUZZ_SOURCE == 3
+        return;
+    case Source::Effect:
         BuildEffect(source, "fuzz");
-#elif FUZZ_SOURCE == 4
+        return;
+    case Source::Material:
         BuildMaterial(source, "fuzz");
-#else
+        return;
+    case Source::Texture:
         ParseTextureSource(source, "fuzz");
-#endif
+        return;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        Build(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const ContentError&) {
         // Refusing bad text with a message is the parser's job.
     }

@@ -8,21 +8,19 @@
 #include <random>
 #include <string>
 
-#include "application/MainWindow.h"
-#include "graphics/GraphicsContext.h"
 #include "platform/standin/StandinControl.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
+// A fresh process: nothing of the last input is left.
 void CreateDevice() {
     standin::Reset();
     standin::SetRecording(false);
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-    graphicsContext = {};
-    graphicsContext.renderWindow = mainWindow;
-    CreateDirect3DInterface();
-    CreateDirect3DDevice();
+    ResetGameRecords();
+    if (!OpenWindowAndDevice()) {
+        std::abort(); // every input would be fuzzed without a device
+    }
 }
 
 std::filesystem::path sandbox;
@@ -43,7 +41,7 @@ void StartFuzzSandbox() {
     started = true;
     sandbox = std::filesystem::temp_directory_path() / ("orn5518-fuzz-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(sandbox);
-    std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "data", sandbox / "data",
+    std::filesystem::copy(std::filesystem::path(GAME_DIR) / "data", sandbox / "data",
                           std::filesystem::copy_options::recursive);
     std::filesystem::current_path(sandbox);
     std::atexit(RemoveSandbox);
@@ -72,7 +70,4 @@ bool StaysInSandbox(std::string_view bytes) {
     return true;
 }
 
-void ForgetLoadedObjects() {
-    // A fresh stand-in and device: nothing of the last input is left.
-    CreateDevice();
-}
+void ForgetLoadedObjects() { CreateDevice(); }

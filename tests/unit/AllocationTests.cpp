@@ -15,6 +15,7 @@
 #include "graphics/GraphicsContext.h"
 #include "graphics/Mesh.h"
 #include "platform/standin/StandinControl.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -39,9 +40,9 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 
 TEST(AllocationTest, PassesAfterStartUpAllocateNothing) {
     standin::Reset();
+    ResetGameRecords();
     std::filesystem::current_path(GAME_DIR);
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow());
     ASSERT_TRUE(InitializeGraphics());
     standin::SetRecording(false);
     standin::SetKeyState('D', static_cast<SHORT>(0x8000));
@@ -63,11 +64,8 @@ TEST(AllocationTest, AFileTooLargeForMemoryIsReportedNotThrown) {
     std::filesystem::create_directories(folder);
     std::filesystem::path path = folder / "large.mesh";
     std::ofstream(path, std::ios::binary) << std::string(1 << 20, '\0');
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-    graphicsContext.renderWindow = mainWindow;
-    ASSERT_TRUE(CreateDirect3DInterface());
-    ASSERT_TRUE(CreateDirect3DDevice());
+    ResetGameRecords();
+    ASSERT_TRUE(OpenWindowAndDevice());
     Mesh mesh = {};
     largestAllocation = 1 << 19;
     bool loaded = LoadMesh(mesh, path.string().c_str());

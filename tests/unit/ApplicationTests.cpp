@@ -161,8 +161,7 @@ TEST_F(ApplicationTest, ErrorTextKeepsTheSystemLineBreakAndFreesTheBuffer) {
 }
 
 TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     standin::ScriptMessageBoxAnswers({IDYES});
     EXPECT_EQ(MainWindowProcedure(mainWindow, WM_CHAR, 27, 0), 0);
@@ -172,8 +171,7 @@ TEST_F(ApplicationTest, EscapeAsksAndYesPostsQuitOne) {
 }
 
 TEST_F(ApplicationTest, EscapeAnsweredNoGoesOnToTheDefaultHandling) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     standin::ScriptMessageBoxAnswers({IDNO});
     MainWindowProcedure(mainWindow, WM_CHAR, 27, 0);
@@ -182,16 +180,14 @@ TEST_F(ApplicationTest, EscapeAnsweredNoGoesOnToTheDefaultHandling) {
 }
 
 TEST_F(ApplicationTest, OtherCharactersOnlyGetTheDefaultHandling) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     MainWindowProcedure(mainWindow, WM_CHAR, 'q', 7);
     EXPECT_THAT(standin::Calls(), ElementsAre("DefWindowProcA(hwnd#1, WM_CHAR, 'q', 7)"));
 }
 
 TEST_F(ApplicationTest, TheWindowsEndClearsTheHandleAndPostsQuitZero) {
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::ClearCalls();
     EXPECT_EQ(MainWindowProcedure(mainWindow, WM_NCDESTROY, 0, 0), 0);
     EXPECT_EQ(mainWindow, nullptr);
@@ -271,8 +267,7 @@ TEST_F(ApplicationTest, AWindowThatWasNotDestroyedKeepsItsClassRegistered) {
 
 TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
     UseGameContent();
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     for (WPARAM character : {'a', 'b', 'c'}) {
         standin::PostMessageToQueue(mainWindow, WM_CHAR, character, 0);
     }
@@ -355,8 +350,7 @@ TEST_F(ApplicationTest, ShutDownReleasesTheGraphicsThenDestroysTheWindowThenUnre
 
 TEST_F(ApplicationTest, PassesWithoutMessagesKeepRunningAndPeekWithoutFilter) {
     UseGameContent();
-    RegisterMainWindowClass(kInstance);
-    mainWindow = CreateMainWindow(kInstance, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow(kInstance));
     standin::OnCall("Present", [] {
         if (standin::CountCalls("Present") == 5) {
             standin::PostMessageToQueue(nullptr, WM_QUIT, 7, 0);

@@ -1,7 +1,6 @@
 // The content builders: meshes wound for the game's culling, round trips through the game's own
 // loaders, DDS layout, and errors that name the file and the line.
 #include <cmath>
-#include <cstring>
 
 #include "EffectBuilder.h"
 #include "Fixtures.h"
@@ -11,6 +10,7 @@
 #include "MeshBuilder.h"
 #include "SourceText.h"
 #include "TextureBuilder.h"
+#include "graphics/ContentBytes.h"
 #include "graphics/GraphicsContext.h"
 #include "materials/Material.h"
 
@@ -21,7 +21,7 @@ namespace {
 struct Vec {
     float x, y, z;
 };
-Vec Sub(const MeshVertex& a, const MeshVertex& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Sub(const Vertex& a, const Vertex& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -31,9 +31,9 @@ template <typename Outward>
 int CountFacesWoundInward(const MeshData& mesh, Outward outward) {
     int wrong = 0;
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const MeshVertex& a = mesh.vertices[mesh.indices[i]];
-        const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
-        const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+        const Vertex& a = mesh.vertices[mesh.indices[i]];
+        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
         Vec normal = Cross(Sub(b, a), Sub(c, a));
         if (Dot(normal, normal) < 1e-12f) {
             continue; // a triangle collapsed at a pole has no side
@@ -44,6 +44,43 @@ int CountFacesWoundInward(const MeshData& mesh, Outward outward) {
         }
     }
     return wrong;
+}
+
+// A 2 x 2 picture in A8R8G8B8 with its one mip level, byte by byte as the DDS documentation lays
+// the file out: the magic, the 124-byte header, level 0's four pixels, level 1's one.
+const std::uint8_t k2x2Dds[] = {
+    0x44, 0x44, 0x53, 0x20, // "DDS "
+    0x7C, 0x00, 0x00, 0x00, // header size: 124
+    0x0F, 0x10, 0x02, 0x00, // caps, height, width, pitch, pixel format, mip count
+    0x02, 0x00, 0x00, 0x00, // height
+    0x02, 0x00, 0x00, 0x00, // width
+    0x08, 0x00, 0x00, 0x00, // pitch: two pixels of four bytes
+    0x00, 0x00, 0x00, 0x00, // depth
+    0x02, 0x00, 0x00, 0x00, // mip levels: 2 x 2 and 1 x 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // eleven reserved words
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x20, 0x00, 0x00, 0x00, // pixel format size: 32
+    0x41, 0x00, 0x00, 0x00, // RGB with alpha
+    0x00, 0x00, 0x00, 0x00, // no FourCC
+    0x20, 0x00, 0x00, 0x00, // 32 bits a pixel
+    0x00, 0x00, 0xFF, 0x00, // red mask 0x00FF0000
+    0x00, 0xFF, 0x00, 0x00, // green mask 0x0000FF00
+    0xFF, 0x00, 0x00, 0x00, // blue mask 0x000000FF
+    0x00, 0x00, 0x00, 0xFF, // alpha mask 0xFF000000
+    0x08, 0x10, 0x40, 0x00, // caps: complex, texture, mipmap
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // caps 2 to 4
+    0x00, 0x00, 0x00, 0x00, // reserved
+    0x00, 0x00, 0x00, 0xFF, // opaque black: blue, green, red, alpha
+    0xFF, 0x00, 0x00, 0xFF, // opaque blue
+    0x00, 0x00, 0xFF, 0x00, // red without alpha
+    0xFF, 0xFF, 0xFF, 0xFF, // opaque white
+    0x80, 0x40, 0x80, 0xBF, // level 1: the four averaged and rounded
+};
+
+std::vector<std::byte> Bytes(const std::uint8_t* bytes, std::size_t size) {
+    return {reinterpret_cast<const std::byte*>(bytes), reinterpret_cast<const std::byte*>(bytes) + size};
 }
 
 std::string ErrorOf(auto build) {
@@ -78,7 +115,7 @@ TEST(MeshBuilderTest, BakesTheLightIntoVertexColoursAndKeepsAlpha) {
     MeshData sphere = BuildMeshData("sphere radius 1 color 80FFFFFF", "s");
     std::uint32_t lit = 0;
     std::uint32_t dark = 0xFFFFFFFF;
-    for (const MeshVertex& vertex : sphere.vertices) {
+    for (const Vertex& vertex : sphere.vertices) {
         EXPECT_EQ(vertex.color >> 24, 0x80u);
         lit = std::max(lit, vertex.color & 0xFF);
         dark = std::min(dark, vertex.color & 0xFF);
@@ -96,6 +133,22 @@ TEST(MeshBuilderTest, ReportsBadSourcesWithFileAndLine) {
     EXPECT_THAT(ErrorOf([] { BuildMeshData("box color red\n", "m.shape"); }), HasSubstr("m.shape:1: 'red' is not a colour"));
 }
 
+TEST(MeshBuilderTest, WritesAMeshFileByteForByte) {
+    MeshData mesh{{{1.0f, 2.0f, 3.0f, 0xAABBCCDD, 0.5f, 0.25f}}, {0, 0, 0}};
+    const std::uint8_t expected[] = {
+        0x01, 0x00, 0x00, 0x00, // one vertex
+        0x00, 0x00, 0x80, 0x3F, // x 1.0
+        0x00, 0x00, 0x00, 0x40, // y 2.0
+        0x00, 0x00, 0x40, 0x40, // z 3.0
+        0xDD, 0xCC, 0xBB, 0xAA, // colour: blue, green, red, alpha
+        0x00, 0x00, 0x00, 0x3F, // u 0.5
+        0x00, 0x00, 0x80, 0x3E, // v 0.25
+        0x01, 0x00, 0x00, 0x00, // one triangle
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    };
+    EXPECT_EQ(MeshFileBytes(mesh), Bytes(expected, sizeof expected));
+}
+
 TEST_F(GameTest, ABuiltMeshLoadsIntoTheGameWithItsBytes) {
     CreateDevice();
     MeshData data = BuildMeshData("box size 1 1 1\nsphere radius 0.5 segments 8 rings 4", "m.shape");
@@ -111,8 +164,7 @@ TEST_F(GameTest, ABuiltMeshLoadsIntoTheGameWithItsBytes) {
 
 TEST_F(GameTest, BuiltEffectAndMaterialLoadIntoTheGame) {
     CreateDevice();
-    WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
-    WriteFile("data/shaders/vertex.vso", VertexShaderFile());
+    WriteTestShaders();
     WriteFile("data/textures/t.dds", std::string("texture"));
     WriteFile("data/e.effect", BuildEffect("fragment data/shaders/fragment.pso\nvertex data/shaders/vertex.vso\n"
                                            "flags AlphaBlending FaceCulling  # blended\n",
@@ -138,6 +190,24 @@ TEST_F(GameTest, BuiltEffectAndMaterialLoadIntoTheGame) {
     EXPECT_NE(material.texture, nullptr);
 }
 
+TEST(EffectAndMaterialBuilderTest, WriteTheirFilesByteForByte) {
+    const std::uint8_t effect[] = {'f', 0x00, 'v', 0x00, 0x06}; // depth testing and writing
+    EXPECT_EQ(BuildEffect("fragment f\nvertex v\nflags DepthTesting DepthWriting\n", "e.txt"),
+              Bytes(effect, sizeof effect));
+    const std::uint8_t material[] = {
+        'e', 0x00,
+        0x01, 0x00, 0x00, 0x00,                                                 // one uniform
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // reserved
+        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x3F,                         // 1.0, 0.5
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                         // unused values
+        0x02,                                                                   // two values uploaded
+        0x00, 0x00, 0x00, 0x00,                                                 // reserved
+        'u', 0x00, 's', 0x00, 't', 0x00,
+    };
+    EXPECT_EQ(BuildMaterial("effect e\nuniform u 1 0.5\nsampler s\ntexture t\n", "m.txt"),
+              Bytes(material, sizeof material));
+}
+
 TEST(EffectAndMaterialBuilderTest, ReportBadSourcesWithFileAndLine) {
     EXPECT_THAT(ErrorOf([] { BuildEffect("fragment a\nvertex b\nflags Blending\n", "e.txt"); }),
                 HasSubstr("e.txt:3: unknown flag 'Blending'"));
@@ -158,25 +228,40 @@ TEST(TextureBuilderTest, WritesA32BitDdsWithAFullMipChain) {
     EXPECT_EQ(levels[3].width, 1);
     std::vector<std::byte> file = DdsFileBytes(levels);
     ASSERT_EQ(file.size(), 128u + 4 * (64 + 16 + 4 + 1));
-    auto word = [&file](std::size_t offset) {
-        std::uint32_t value;
-        std::memcpy(&value, file.data() + offset, 4);
-        return value;
-    };
-    EXPECT_EQ(word(0), 0x20534444u);
-    EXPECT_EQ(word(4), 124u);
-    EXPECT_EQ(word(8), 0x0002100Fu);
-    EXPECT_EQ(word(12), 8u);
-    EXPECT_EQ(word(16), 8u);
-    EXPECT_EQ(word(20), 32u);
-    EXPECT_EQ(word(28), 4u);
-    EXPECT_EQ(word(76), 32u);
-    EXPECT_EQ(word(80), 0x41u);
-    EXPECT_EQ(word(88), 32u);
-    EXPECT_EQ(word(92), 0x00FF0000u);
-    EXPECT_EQ(word(104), 0xFF000000u);
-    EXPECT_EQ(word(108), 0x00401008u);
-    EXPECT_EQ(word(128), image.pixels[0]); // blue, green, red, alpha on disk
+    // The 2 x 2 file's header with the height, width, pitch and mip count of 8 x 8.
+    std::vector<std::byte> header = Bytes(k2x2Dds, 128);
+    header[12] = std::byte{8};
+    header[16] = std::byte{8};
+    header[20] = std::byte{32};
+    header[28] = std::byte{4};
+    EXPECT_EQ(std::vector<std::byte>(file.begin(), file.begin() + 128), header);
+    const std::uint32_t first = image.pixels[0];
+    EXPECT_EQ(file[128], std::byte(first & 0xFF)); // blue, green, red, alpha on disk
+    EXPECT_EQ(file[129], std::byte((first >> 8) & 0xFF));
+    EXPECT_EQ(file[130], std::byte((first >> 16) & 0xFF));
+    EXPECT_EQ(file[131], std::byte(first >> 24));
+}
+
+TEST(TextureBuilderTest, WritesA2x2PictureByteForByte) {
+    Image image{2, 2, {0xFF000000, 0xFF0000FF, 0x00FF0000, 0xFFFFFFFF}};
+    EXPECT_EQ(DdsFileBytes(BuildMipChain(image)), Bytes(k2x2Dds, sizeof k2x2Dds));
+}
+
+TEST(TextureBuilderTest, APictureOfOneLevelNamesNoMipChain) {
+    Image image{1, 1, {0x80112233}};
+    // The 2 x 2 file's header for 1 x 1 in one level: no mip count flag, and a texture only.
+    std::vector<std::byte> expected = Bytes(k2x2Dds, 128);
+    expected[10] = std::byte{0x00};
+    expected[12] = std::byte{1};
+    expected[16] = std::byte{1};
+    expected[20] = std::byte{4};
+    expected[28] = std::byte{1};
+    expected[108] = std::byte{0x00};
+    expected[110] = std::byte{0x00};
+    for (std::uint8_t pixelByte : {0x33, 0x22, 0x11, 0x80}) {
+        expected.push_back(std::byte{pixelByte});
+    }
+    EXPECT_EQ(DdsFileBytes(BuildMipChain(image)), expected);
 }
 
 TEST(TextureBuilderTest, MipLevelsAverageTheLevelAbove) {
@@ -204,19 +289,14 @@ TEST(IconBuilderTest, HoldsTheNineImagesOfBothIconGroups) {
                                                        std::pair{32, 32}, std::pair{48, 8}, std::pair{48, 32},
                                                        std::pair{256, 8}, std::pair{256, 32}, std::pair{64, 32}));
     std::vector<std::byte> file = IcoFileBytes(images);
-    std::uint16_t header[3];
-    std::memcpy(header, file.data(), sizeof header);
-    EXPECT_EQ(header[1], 1); // an icon
-    EXPECT_EQ(header[2], 9);
+    EXPECT_EQ(ReadUint16(file.data(), 2), 1); // an icon
+    EXPECT_EQ(ReadUint16(file.data(), 4), 9);
     // Each entry's image lies inside the file and starts with a 40-byte bitmap header.
     for (std::size_t i = 0; i < 9; ++i) {
-        std::uint32_t size, offset;
-        std::memcpy(&size, file.data() + 6 + 16 * i + 8, 4);
-        std::memcpy(&offset, file.data() + 6 + 16 * i + 12, 4);
+        std::uint32_t size = ReadUint32(file.data(), 6 + 16 * i + 8);
+        std::uint32_t offset = ReadUint32(file.data(), 6 + 16 * i + 12);
         ASSERT_LE(std::size_t{offset} + size, file.size());
-        std::uint32_t headerSize;
-        std::memcpy(&headerSize, file.data() + offset, 4);
-        EXPECT_EQ(headerSize, 40u);
+        EXPECT_EQ(ReadUint32(file.data(), offset), 40u);
     }
 }
 

@@ -1,22 +1,15 @@
 // The content checker on the game's real content, whole and damaged the ways the broken-content
 // sweep damages it.
 #include <filesystem>
-#include <fstream>
+#include <functional>
 
 #include "ContentChecker.h"
 #include "GameTest.h"
+#include "graphics/WholeFile.h"
 
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<std::byte> ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> result(bytes.size());
-    std::memcpy(result.data(), bytes.data(), bytes.size());
-    return result;
-}
 
 std::string Problems() {
     std::string text;
@@ -35,7 +28,8 @@ protected:
         UseGameContent();
     }
     void Damage(const std::string& path, std::function<void(std::vector<std::byte>&)> change) {
-        std::vector<std::byte> bytes = ReadAll(path);
+        std::vector<std::byte> bytes;
+        ASSERT_EQ(ReadWholeFile(path.c_str(), bytes), WholeFileOutcome::Read) << path;
         change(bytes);
         WriteFile(path, bytes);
     }

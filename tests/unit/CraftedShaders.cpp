@@ -3,11 +3,10 @@
 
 #include "Fixtures.h"
 #include "OutputFile.h"
+#include "materials/ShaderWords.h"
 
 namespace {
 
-constexpr std::uint32_t kEnd = 0x0000FFFF;
-constexpr std::uint32_t kCtab = 0x42415443;
 constexpr std::uint32_t kDefC20 = 0x05000051, kC20Destination = 0xA00F0014;
 // mov r0, c0[a0.x]: the source addresses relatively, so an address token follows it.
 constexpr std::uint32_t kMovR0 = 0x00000001, kR0 = 0x800F0000, kC0Relative = 0xA0E42000, kA0x = 0xB0000000;
@@ -31,7 +30,7 @@ std::vector<std::byte> ShaderParts::Bytes(bool tableAfterBody) const {
     const std::vector<std::uint32_t>& second = tableAfterBody ? table : body;
     for (std::uint32_t word : first) AppendUint32(bytes, word);
     for (std::uint32_t word : second) AppendUint32(bytes, word);
-    AppendUint32(bytes, kEnd);
+    AppendUint32(bytes, kEndToken);
     bytes.shrink_to_fit(); // the platform is handed these bytes alone: nothing spare beyond their end
     return bytes;
 }
@@ -42,7 +41,7 @@ ShaderParts TransformVertexShader() {
     std::vector<std::byte> bytes = VertexShaderFile();
     std::vector<std::uint32_t> words(bytes.size() / 4);
     std::memcpy(words.data(), bytes.data(), bytes.size());
-    std::size_t tableWords = 1 + ((words[1] >> 16) & 0x7FFF);
+    std::size_t tableWords = 1 + CommentLength(words[1]);
     ShaderParts parts;
     parts.version = words[0];
     parts.table.assign(words.begin() + 1, words.begin() + 1 + static_cast<std::ptrdiff_t>(tableWords));
@@ -63,7 +62,7 @@ std::vector<CraftedShader> NotWholeVertexShaders() {
          }).Bytes()},
         {"RelativeAddressNotCounted",
          Changed([](ShaderParts& p) { p.body.insert(p.body.end(), {kMovR0 | 2u << 24, kR0, kC0Relative, kA0x}); }).Bytes()},
-        {"CommentPastTheEnd", Changed([](ShaderParts& p) { p.body.push_back(0x0010FFFE); }).Bytes()},
+        {"CommentPastTheEnd", Changed([](ShaderParts& p) { p.body.push_back(CommentToken(16)); }).Bytes()},
         {"NoEndToken", [] {
              std::vector<std::byte> bytes = TransformVertexShader().Bytes();
              bytes.resize(bytes.size() - 4);
@@ -79,7 +78,7 @@ std::vector<CraftedShader> UnsafeTableVertexShaders() {
         // real table and copies (0 - 1) * 4 bytes, about 4 GiB.
         {"ZeroLengthCommentInDefValues",
          Changed([](ShaderParts& p) {
-             p.body.insert(p.body.begin(), {kDefC20, kC20Destination, 0x0000FFFE, kCtab, 28, 0});
+             p.body.insert(p.body.begin(), {kDefC20, kC20Destination, CommentToken(0), kConstantTableFourCC, 28, 0});
          }).BytesTableAfterBody()},
         {"NameOutside", Changed([](ShaderParts& p) { p.TableWord(Infos(p)) = 0x7FFFFFF0; }).Bytes()},
         {"TypeRecordOutside",
@@ -127,6 +126,6 @@ std::vector<CraftedShader> UnusualButSafeVertexShaders() {
              p.body.insert(p.body.end(), {kMovR0 | 3u << 24 | 1u << 28, kR0, 0xB0E41000, 0x90E40000});
          }).Bytes()},
         {"CommentBetweenInstructions",
-         Changed([](ShaderParts& p) { p.body.insert(p.body.end() - 3, {0x0002FFFE, 0x54584554, 0x12345678}); }).Bytes()},
+         Changed([](ShaderParts& p) { p.body.insert(p.body.end() - 3, {CommentToken(2), 0x54584554, 0x12345678}); }).Bytes()},
     };
 }

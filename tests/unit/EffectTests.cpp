@@ -19,17 +19,13 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         CreateDevice();
-        WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
-        WriteFile("data/shaders/vertex.vso", VertexShaderFile());
-    }
-    void WriteEffect(std::uint8_t flags) {
-        WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", flags));
+        WriteTestShaders();
     }
     Effect effect = {};
 };
 
 TEST_F(EffectTest, LoadsTheFragmentShaderFirstThenTheVertexShaderWithItsHandles) {
-    WriteEffect(15);
+    WriteTestEffect(15);
     LoadEffect(effect, "data/test.effect");
     EXPECT_EQ(effect.flags, 15);
     EXPECT_THAT(standin::Calls(),
@@ -60,7 +56,7 @@ void PrintTo(const FlagCase& flagCase, std::ostream* out) {
 class BindEffectTest : public EffectTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(BindEffectTest, SetsBothShadersAndExactlyTheStatesOfItsFlags) {
-    WriteEffect(GetParam().flags);
+    WriteTestEffect(GetParam().flags);
     LoadEffect(effect, "data/test.effect");
     standin::ClearCalls();
     BindEffect(effect);
@@ -125,7 +121,7 @@ TEST_F(EffectTest, EachMissingTransformIsReportedRightAfterItsLookup) {
 
 TEST_F(EffectTest, WhenBothShadersFailTheFragmentMessageComesFirst) {
     WriteFile("data/shaders/vertex.vso", VertexShaderFile({"g_transform_localToWorld", "g_transform_worldToView"}));
-    WriteEffect(0);
+    WriteTestEffect(0);
     standin::FailCall("CreatePixelShader");
     standin::FailCall("CreateVertexShader");
     LoadEffect(effect, "data/test.effect");
@@ -214,4 +210,18 @@ TEST_F(EffectTest, AConstantTableWithAnOffsetOutsideItNeverReachesD3DX) {
     EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
     EXPECT_EQ(effect.fragmentConstantTable, nullptr);
     EXPECT_NE(effect.fragmentShader, nullptr); // the device ignores comments: the shader is fine
+}
+
+TEST_F(EffectTest, ReleasingTheShadersReleasesVertexThenFragmentAndKeepsTheConstantTables) {
+    WriteTestEffect(15);
+    LoadEffect(effect, "data/test.effect");
+    standin::ClearCalls();
+    ReleaseEffectShaders(effect);
+    EXPECT_THAT(standin::Calls(), ElementsAre("Release(VertexShader#1)", "Release(PixelShader#1)"));
+    EXPECT_EQ(effect.vertexShader, nullptr);
+    EXPECT_EQ(effect.fragmentShader, nullptr);
+    EXPECT_NE(effect.vertexConstantTable, nullptr);
+    EXPECT_NE(effect.fragmentConstantTable, nullptr);
+    ReleaseEffectShaders(effect);
+    EXPECT_EQ(standin::CountCalls("Release("), 2u);
 }

@@ -8,34 +8,12 @@
 #include "GameTest.h"
 #include "OutputFile.h"
 #include "ShaderAssembler.h"
-#include "application/FrameClock.h"
-#include "application/MainWindow.h"
 #include "graphics/GraphicsContext.h"
-#include "scene/Camera.h"
-#include "scene/Scene.h"
-
-namespace {
-// The camera as the game creates it, taken when the test program starts, before any test can move
-// it: every test begins from the game's own start values, which the fixture does not repeat.
-const Camera cameraAsCreated = GetCamera();
-} // namespace
+#include "tests/support/GameProcess.h"
 
 void GameTest::SetUp() {
     standin::Reset();
-    mainWindow = nullptr;
-    graphicsContext = {};
-    frameClock = {};
-    for (Mesh& mesh : sceneMeshes) {
-        mesh = {};
-    }
-    for (Material& material : sceneMaterials) {
-        material = {};
-    }
-    for (Renderable& renderable : sceneRenderables) {
-        renderable = {};
-    }
-    sceneList = SceneList{};
-    GetCamera() = cameraAsCreated;
+    ResetGameRecords();
     previousDirectory_ = std::filesystem::current_path();
     std::random_device random;
     scratch_ = std::filesystem::temp_directory_path() / ("orn5518-test-" + std::to_string(random()));
@@ -45,13 +23,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     // The game keeps its materials' uniform arrays for the whole run; a test's run ends here.
-    for (Material& material : sceneMaterials) {
-        delete[] material.uniforms;
-        material = {};
-    }
-    for (Renderable& renderable : sceneRenderables) {
-        renderable = {};
-    }
+    ResetGameRecords();
     for (MaterialUniform* uniforms : uniformsToFree_) {
         delete[] uniforms;
     }
@@ -74,34 +46,31 @@ void GameTest::WriteFile(const std::string& path, const std::string& text) {
 }
 
 void GameTest::CreateDevice() {
-    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
-    ASSERT_NE(mainWindow, nullptr);
-    graphicsContext.renderWindow = mainWindow;
-    ASSERT_TRUE(CreateDirect3DInterface());
-    ASSERT_TRUE(CreateDirect3DDevice());
+    ASSERT_TRUE(OpenWindowAndDevice());
     standin::ClearCalls();
 }
 
+void GameTest::WriteTestShaders() {
+    WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
+    WriteFile("data/shaders/vertex.vso", VertexShaderFile());
+}
+
+void GameTest::WriteTestEffect(std::uint8_t flags) {
+    WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", flags));
+}
+
 void GameTest::UseGameContent() {
-    std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "data", scratch_ / "data",
+    std::filesystem::copy(std::filesystem::path(GAME_DIR) / "data", scratch_ / "data",
                           std::filesystem::copy_options::recursive);
 }
 
 void GameTest::StartOnGameContent() {
     UseGameContent();
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow());
     ASSERT_TRUE(InitializeGraphics());
 }
 
-std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens) {
-    std::vector<std::byte> bytes;
-    for (std::uint32_t token : tokens) {
-        AppendUint32(bytes, token);
-    }
-    return bytes;
-}
+std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens) { return ShaderBytes(tokens); }
 
 std::vector<std::byte> MeshFile(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
     std::vector<std::byte> bytes;

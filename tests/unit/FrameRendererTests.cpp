@@ -19,9 +19,8 @@ protected:
     void AddRenderable(Renderable& renderable, std::uint32_t triangles) {
         std::vector<std::uint32_t> indices(triangles * 3, 0);
         WriteFile("data/shape.mesh", MeshFile({{0, 0, 0, 0, 0, 0}}, indices));
-        WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
-        WriteFile("data/shaders/vertex.vso", VertexShaderFile());
-        WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", 0));
+        WriteTestShaders();
+        WriteTestEffect(0);
         WriteFile("data/test.material",
                   MaterialFile("data/test.effect", {{"g_tint", {1, 1, 1, 1}, 4}}, "g_texture", "data/none.dds"));
         ASSERT_TRUE(LoadMesh(renderable.mesh, "data/shape.mesh"));

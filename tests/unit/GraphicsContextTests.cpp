@@ -25,8 +25,7 @@ std::vector<std::string> CallsNamed(std::initializer_list<const char*> names) {
 class GraphicsContextTest : public GameTest {
 protected:
     void OpenWindow() {
-        RegisterMainWindowClass(nullptr);
-        mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+        ASSERT_TRUE(OpenMainWindow());
         standin::ClearCalls();
     }
 };

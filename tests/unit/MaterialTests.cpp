@@ -14,9 +14,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         CreateDevice();
-        WriteFile("data/shaders/fragment.pso", FragmentShaderFile());
-        WriteFile("data/shaders/vertex.vso", VertexShaderFile());
-        WriteFile("data/test.effect", EffectFile("data/shaders/fragment.pso", "data/shaders/vertex.vso", 7));
+        WriteTestShaders();
+        WriteTestEffect(7);
         WriteFile("data/textures/test.dds", std::string("DDS stand-in"));
     }
     void Load(const std::vector<std::byte>& file) {

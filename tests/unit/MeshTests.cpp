@@ -231,3 +231,20 @@ TEST_F(MeshTest, AFileThatReadsShortIsReportedAsNotReadWhole) {
                 ElementsAre("MessageBoxA(null, \"Failed to read the mesh file /sys/devices/system/cpu/online whole\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 0u);
 }
+
+TEST_F(MeshTest, ReleasingAMeshUnbindsItsDeclarationBeforeReleasingIt) {
+    WriteFile("data/triangle.mesh", MeshFile(kTriangle, {0, 1, 2}));
+    ASSERT_TRUE(LoadMesh(mesh, "data/triangle.mesh"));
+    standin::ClearCalls();
+    ReleaseMesh(mesh);
+    EXPECT_THAT(standin::Calls(), ElementsAre("Release(VertexBuffer#1)", "Release(IndexBuffer#1)",
+                                              "SetVertexDeclaration(null)", "Release(VertexDeclaration#1)"));
+    EXPECT_EQ(mesh.vertexBuffer, nullptr);
+    EXPECT_EQ(mesh.indexBuffer, nullptr);
+    EXPECT_EQ(mesh.vertexDeclaration, nullptr);
+}
+
+TEST_F(MeshTest, ReleasingAnEmptyMeshCallsNothing) {
+    ReleaseMesh(mesh);
+    EXPECT_TRUE(standin::Calls().empty());
+}

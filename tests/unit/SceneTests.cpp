@@ -76,8 +76,7 @@ TEST_F(SceneTest, AValueLoweredThroughTheFirstTargetIsTheGlobalMaterialsAndNotTh
 TEST_F(SceneTest, TheFourthMeshFailingLeavesTheListEmptyAndLoadsNoMaterial) {
     UseGameContent();
     std::filesystem::remove("data/floor.mesh");
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow());
     EXPECT_FALSE(InitializeGraphics());
     EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/floor.mesh\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 3u); // the fifth mesh is never read
@@ -89,8 +88,7 @@ TEST_F(SceneTest, EveryMaterialIsLoadedWhateverHappenedToTheOneBefore) {
     UseGameContent();
     std::filesystem::remove("data/woodTransparent.material");
     std::filesystem::remove("data/effects/opaque.effect");
-    RegisterMainWindowClass(nullptr);
-    mainWindow = CreateMainWindow(nullptr, SW_SHOWDEFAULT);
+    ASSERT_TRUE(OpenMainWindow());
     ASSERT_TRUE(InitializeGraphics());
     EXPECT_EQ(sceneList.Count(), 6u);
     EXPECT_EQ(sceneMaterials[WoodTransparentMaterial].fragmentShader, nullptr);
