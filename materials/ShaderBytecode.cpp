@@ -100,6 +100,7 @@ ShaderBytecodeCheck WalkInstructions(const std::byte* data, std::size_t words, V
 
 std::optional<InstructionOperands> InstructionOperandsOf(std::uint32_t opcode) {
     using Operands = InstructionOperands;
+    // clang-format off
     switch (opcode) {
     case 0: case 28: case 29: case 39: case 42: case 43: case 44: // nop ret endloop endrep else endif break
         return Operands{0, 0, 0};
@@ -128,6 +129,7 @@ std::optional<InstructionOperands> InstructionOperandsOf(std::uint32_t opcode) {
     default:
         return std::nullopt;
     }
+    // clang-format on
 }
 
 bool ShaderHasOpcode(std::uint32_t version, std::uint32_t opcode) {

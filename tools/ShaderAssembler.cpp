@@ -59,6 +59,7 @@ struct OpcodeInfo {
 };
 
 const std::map<std::string, OpcodeInfo>& Opcodes() {
+    // clang-format off
     static const std::map<std::string, OpcodeInfo> opcodes = {
         {"nop", {0x00}},     {"mov", {0x01}},       {"add", {0x02}},         {"sub", {0x02}},
         {"mad", {0x04}},     {"mul", {0x05}},       {"rcp", {0x06, true}},   {"rsq", {0x07, true}},
@@ -70,14 +71,17 @@ const std::map<std::string, OpcodeInfo>& Opcodes() {
         {"m4x4", {0x14, false, true}}, {"m4x3", {0x15, false, true}},
         {"m3x4", {0x16, false, true}}, {"m3x3", {0x17, false, true}},
     };
+    // clang-format on
     return opcodes;
 }
 
 const std::map<std::string, std::uint32_t>& Usages() {
+    // clang-format off
     static const std::map<std::string, std::uint32_t> usages = {
         {"position", 0}, {"blendweight", 1}, {"blendindices", 2}, {"normal", 3}, {"psize", 4},
         {"texcoord", 5}, {"tangent", 6},     {"binormal", 7},     {"tessfactor", 8}, {"positiont", 9},
         {"color", 10},   {"fog", 11},        {"depth", 12},       {"sample", 13}};
+    // clang-format on
     return usages;
 }
 

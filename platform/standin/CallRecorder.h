@@ -92,6 +92,7 @@ std::string FormatArgument(Flags<Names> flags) {
     return FlagNames(flags.bits, Names::table);
 }
 
+// clang-format off
 struct BooleanNames { static const NameTable table; };            // TRUE, FALSE
 struct SdkVersionNames { static const NameTable table; };         // D3D_SDK_VERSION
 struct AdapterNames { static const NameTable table; };            // D3DADAPTER_DEFAULT
@@ -110,6 +111,7 @@ struct ShowCommandNames { static const NameTable table; };        // SW_...
 struct MessageNames { static const NameTable table; };            // WM_...
 struct PeekMessageFlagNames { static const NameTable table; };    // PM_...
 struct FormatMessageFlagNames { static const NameTable table; };  // FORMAT_MESSAGE_...
+// clang-format on
 
 std::string FormatArgument(D3DDEVTYPE type);
 std::string FormatArgument(D3DFORMAT format);

@@ -48,6 +48,7 @@ int CountFacesWoundInward(const MeshData& mesh, Outward outward) {
 
 // A 2 x 2 picture in A8R8G8B8 with its one mip level, byte by byte as the DDS documentation lays
 // the file out: the magic, the 124-byte header, level 0's four pixels, level 1's one.
+// clang-format off
 const std::uint8_t k2x2Dds[] = {
     0x44, 0x44, 0x53, 0x20, // "DDS "
     0x7C, 0x00, 0x00, 0x00, // header size: 124
@@ -78,6 +79,7 @@ const std::uint8_t k2x2Dds[] = {
     0xFF, 0xFF, 0xFF, 0xFF, // opaque white
     0x80, 0x40, 0x80, 0xBF, // level 1: the four averaged and rounded
 };
+// clang-format on
 
 std::vector<std::byte> Bytes(const std::uint8_t* bytes, std::size_t size) {
     return {reinterpret_cast<const std::byte*>(bytes), reinterpret_cast<const std::byte*>(bytes) + size};
@@ -135,6 +137,7 @@ TEST(MeshBuilderTest, ReportsBadSourcesWithFileAndLine) {
 
 TEST(MeshBuilderTest, WritesAMeshFileByteForByte) {
     MeshData mesh{{{1.0f, 2.0f, 3.0f, 0xAABBCCDD, 0.5f, 0.25f}}, {0, 0, 0}};
+    // clang-format off
     const std::uint8_t expected[] = {
         0x01, 0x00, 0x00, 0x00, // one vertex
         0x00, 0x00, 0x80, 0x3F, // x 1.0
@@ -146,6 +149,7 @@ TEST(MeshBuilderTest, WritesAMeshFileByteForByte) {
         0x01, 0x00, 0x00, 0x00, // one triangle
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     };
+    // clang-format on
     EXPECT_EQ(MeshFileBytes(mesh), Bytes(expected, sizeof expected));
 }
 
@@ -194,6 +198,7 @@ TEST(EffectAndMaterialBuilderTest, WriteTheirFilesByteForByte) {
     const std::uint8_t effect[] = {'f', 0x00, 'v', 0x00, 0x06}; // depth testing and writing
     EXPECT_EQ(BuildEffect("fragment f\nvertex v\nflags DepthTesting DepthWriting\n", "e.txt"),
               Bytes(effect, sizeof effect));
+    // clang-format off
     const std::uint8_t material[] = {
         'e', 0x00,
         0x01, 0x00, 0x00, 0x00,                                                 // one uniform
@@ -204,6 +209,7 @@ TEST(EffectAndMaterialBuilderTest, WriteTheirFilesByteForByte) {
         0x00, 0x00, 0x00, 0x00,                                                 // reserved
         'u', 0x00, 's', 0x00, 't', 0x00,
     };
+    // clang-format on
     EXPECT_EQ(BuildMaterial("effect e\nuniform u 1 0.5\nsampler s\ntexture t\n", "m.txt"),
               Bytes(material, sizeof material));
 }
