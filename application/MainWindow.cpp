@@ -140,9 +140,9 @@ bool UnregisterMainWindowClass(HINSTANCE instance) {
 std::string GetWindowsErrorText(DWORD errorCode) {
     LPSTR buffer = nullptr;
     // With FORMAT_MESSAGE_ALLOCATE_BUFFER the system writes the address of its buffer into ours.
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                      FORMAT_MESSAGE_FROM_SYSTEM,
-                                  nullptr, errorCode, 0, reinterpret_cast<LPSTR>(&buffer), 1, nullptr);
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
+                       nullptr, errorCode, 0, reinterpret_cast<LPSTR>(&buffer), 1, nullptr);
     std::string text = length != 0 && buffer != nullptr ? std::string(buffer) : std::string(kUnknownError);
     LocalFree(buffer);
     return text;

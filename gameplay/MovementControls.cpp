@@ -23,9 +23,7 @@ void Move(Vector3& position, float dx, float dy) {
 }
 } // namespace
 
-bool IsKeyHeld(int virtualKey) {
-    return static_cast<std::uint16_t>(GetAsyncKeyState(virtualKey)) > 1;
-}
+bool IsKeyHeld(int virtualKey) { return static_cast<std::uint16_t>(GetAsyncKeyState(virtualKey)) > 1; }
 
 void ApplyMovementControls() {
     float vx = 0.0f;

@@ -46,10 +46,9 @@ bool CreateDirect3DDevice() {
     parameters.Flags = 0;
     parameters.FullScreen_RefreshRateInHz = 0;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-    HRESULT result = graphicsContext.direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
-                                                            graphicsContext.renderWindow,
-                                                            D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                                            &graphicsContext.device);
+    HRESULT result = graphicsContext.direct3D->CreateDevice(
+        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, graphicsContext.renderWindow, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+        &parameters, &graphicsContext.device);
     if (FAILED(result)) {
         graphicsContext.device = nullptr;
         ReportGraphicsError(kDeviceFailed);

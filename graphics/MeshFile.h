@@ -26,7 +26,7 @@ struct MeshFileLayout {
     std::uint32_t triangleCount = 0;
     std::size_t verticesOffset = 4;
     std::size_t indicesOffset = 0;
-    std::string problem;          // empty when the bytes are a valid mesh
+    std::string problem;           // empty when the bytes are a valid mesh
     std::size_t problemOffset = 0; // where the problem was found
 };
 

@@ -39,7 +39,7 @@ struct MaterialFileContents {
     std::size_t namesRead = 0;
     std::string samplerName;
     std::string texturePath;
-    std::string problem;          // empty when the file is whole
+    std::string problem; // empty when the file is whole
     std::size_t problemOffset = 0;
 };
 

@@ -143,7 +143,8 @@ ShaderBytecodeCheck CheckShaderBytecode(const std::byte* data, std::size_t size,
         return Problem(ShaderBytecodeCheck::NotWhole, size, "its length is not a whole number of tokens");
     }
     if (ReadUint32(data, 0) != version) {
-        return Problem(ShaderBytecodeCheck::NotWhole, 0, "its version token is not " + std::string(ShaderVersionName(version)));
+        return Problem(ShaderBytecodeCheck::NotWhole, 0,
+                       "its version token is not " + std::string(ShaderVersionName(version)));
     }
     ShaderBytecodeCheck walk = WalkInstructions(data, words, [](std::size_t, std::uint32_t) { return true; });
     if (walk.verdict != ShaderBytecodeCheck::Sound) {

@@ -13,9 +13,9 @@
 
 struct ShaderBytecodeCheck {
     enum Verdict {
-        Sound,                // both the device and D3DX may be given the bytes
-        NotWhole,             // not a whole shader of the version asked for: give it to neither
-        UnsafeConstantTable,  // the device may create it, but D3DX would read outside its table
+        Sound,               // both the device and D3DX may be given the bytes
+        NotWhole,            // not a whole shader of the version asked for: give it to neither
+        UnsafeConstantTable, // the device may create it, but D3DX would read outside its table
     };
     Verdict verdict = Sound;
     std::size_t offset = 0; // where the problem lies, in bytes from the start

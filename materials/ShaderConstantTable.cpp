@@ -84,7 +84,8 @@ private:
         if (end == nullptr) {
             return false;
         }
-        text.assign(reinterpret_cast<const char*>(table_ + offset), static_cast<const std::byte*>(end) - (table_ + offset));
+        text.assign(reinterpret_cast<const char*>(table_ + offset),
+                    static_cast<const std::byte*>(end) - (table_ + offset));
         return true;
     }
 
@@ -170,7 +171,8 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
     // Every word is looked at; only comments are skipped, by their length.
     for (std::size_t at = 1;;) {
         if (at >= words) {
-            return Outcome(ConstantTableReading::RunsOut, size, "D3DX's search for its constant table runs past its end");
+            return Outcome(ConstantTableReading::RunsOut, size,
+                           "D3DX's search for its constant table runs past its end");
         }
         std::uint32_t token = ReadUint32(bytecode, at * 4);
         if (token == kEndToken) {
@@ -181,7 +183,8 @@ ConstantTableReading ReadConstantTable(const std::byte* bytecode, std::size_t si
             continue;
         }
         if (at + 1 >= words) {
-            return Outcome(ConstantTableReading::RunsOut, at * 4, "D3DX's search for its constant table runs past its end");
+            return Outcome(ConstantTableReading::RunsOut, at * 4,
+                           "D3DX's search for its constant table runs past its end");
         }
         std::uint32_t length = CommentLength(token);
         if (ReadUint32(bytecode, (at + 1) * 4) != kConstantTableFourCC) {

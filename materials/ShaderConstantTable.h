@@ -10,7 +10,14 @@
 #include <vector>
 
 enum class RegisterSet : std::uint16_t { Bool = 0, Int4 = 1, Float4 = 2, Sampler = 3 };
-enum class ParameterClass : std::uint16_t { Scalar = 0, Vector = 1, MatrixRows = 2, MatrixColumns = 3, Object = 4, Struct = 5 };
+enum class ParameterClass : std::uint16_t {
+    Scalar = 0,
+    Vector = 1,
+    MatrixRows = 2,
+    MatrixColumns = 3,
+    Object = 4,
+    Struct = 5
+};
 
 // The table's records as they lie in the bytecode, after the 'CTAB' word. Every offset in them
 // counts in bytes from the start of the header; an offset of 0 names nothing.
@@ -75,14 +82,14 @@ struct ConstantTableContents {
 // What D3DX makes of a shader's bytes when asked for its constant table.
 struct ConstantTableReading {
     enum Outcome {
-        Read,      // D3DX reads this table, and every byte it reads lies inside
-        NoTable,   // D3DX gives no table and reads nothing outside: there is none, or it refuses it
-        Unsafe,    // D3DX would read outside the bytes: it must not be given them
-        RunsOut,   // D3DX's search meets neither the table nor an end token inside the bytes
+        Read,    // D3DX reads this table, and every byte it reads lies inside
+        NoTable, // D3DX gives no table and reads nothing outside: there is none, or it refuses it
+        Unsafe,  // D3DX would read outside the bytes: it must not be given them
+        RunsOut, // D3DX's search meets neither the table nor an end token inside the bytes
     };
     Outcome outcome = NoTable;
-    ConstantTableContents contents;  // when Read
-    std::size_t problemOffset = 0;   // for NoTable and Unsafe: where in the bytecode, and what
+    ConstantTableContents contents; // when Read
+    std::size_t problemOffset = 0;  // for NoTable and Unsafe: where in the bytecode, and what
     std::string problem;
 };
 

@@ -9,11 +9,11 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
+#include <windows.h>
 #else
-#include "standin/Win32.h"
-#include "standin/Direct3D9.h"
 #include "standin/D3DX9.h"
+#include "standin/Direct3D9.h"
+#include "standin/Win32.h"
 #endif

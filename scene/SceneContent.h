@@ -20,7 +20,15 @@ enum SceneMaterial : std::size_t {
 };
 
 // Scene-list indices that gameplay relies on.
-enum SceneEntry : std::size_t { FloorEntry, DistantObjectEntry, FirstTargetEntry, SecondTargetEntry, CrosshairEntry, GunEntry, SceneEntryCount };
+enum SceneEntry : std::size_t {
+    FloorEntry,
+    DistantObjectEntry,
+    FirstTargetEntry,
+    SecondTargetEntry,
+    CrosshairEntry,
+    GunEntry,
+    SceneEntryCount
+};
 
 // Relative to the working directory, which is the game folder.
 inline constexpr const char* sceneMeshPaths[SceneMeshCount] = {
@@ -28,7 +36,7 @@ inline constexpr const char* sceneMeshPaths[SceneMeshCount] = {
 };
 
 inline constexpr const char* sceneMaterialPaths[SceneMaterialCount] = {
-    "data/woodTransparent.material", "data/wood.material",      "data/metal.material",
+    "data/woodTransparent.material",  "data/wood.material",      "data/metal.material",
     "data/metalTransparent.material", "data/crosshair.material", "data/gun.material",
 };
 

@@ -108,7 +108,8 @@ private:
         }
         ConstantTableReading table = ReadConstantTable(bytes->data(), bytes->size());
         if (table.outcome != ConstantTableReading::Read) {
-            Report(file, static_cast<long long>(table.problemOffset), "has no readable constant table: " + table.problem);
+            Report(file, static_cast<long long>(table.problemOffset),
+                   "has no readable constant table: " + table.problem);
             return std::nullopt;
         }
         return table.contents;
@@ -229,9 +230,9 @@ private:
                 Report(file, -1, "uniform " + uniform.name + " is not declared by the fragment shader");
             } else if (constant != nullptr && constant->rows * constant->columns != uniform.valueCount) {
                 // D3DX writes nothing when given fewer values than the constant holds.
-                Report(file, -1, "uniform " + uniform.name + " gives " + std::to_string(uniform.valueCount) +
-                                     " values where the shader declares " +
-                                     std::to_string(constant->rows * constant->columns));
+                Report(file, -1,
+                       "uniform " + uniform.name + " gives " + std::to_string(uniform.valueCount) +
+                           " values where the shader declares " + std::to_string(constant->rows * constant->columns));
             }
         }
         if (material.stage != MaterialFileContents::Complete) {

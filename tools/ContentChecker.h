@@ -7,8 +7,8 @@
 #include <vector>
 
 struct ContentProblem {
-    std::string file;    // as the game names it, relative to the game folder
-    long long offset;    // -1 when the problem has no place in the file
+    std::string file; // as the game names it, relative to the game folder
+    long long offset; // -1 when the problem has no place in the file
     std::string message;
 };
 

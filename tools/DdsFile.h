@@ -47,6 +47,6 @@ constexpr std::uint32_t kDdsTextureCaps = 0x00001000;
 constexpr std::uint32_t kDdsMipMapCaps = 0x00400008;
 
 // 32-bit A8R8G8B8: RGB with alpha, no FourCC. Pixels lie as blue, green, red, alpha.
-constexpr DdsPixelFormat kDdsA8R8G8B8 = {sizeof(DdsPixelFormat), 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                                         0xFF000000};
+constexpr DdsPixelFormat kDdsA8R8G8B8 = {
+    sizeof(DdsPixelFormat), 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
 constexpr std::uint32_t kDdsBytesPerPixel = 4;

@@ -8,9 +8,10 @@
 #include "materials/EffectFile.h"
 
 std::vector<std::byte> BuildEffect(std::string_view source, const std::string& sourceName) {
-    static const std::map<std::string, unsigned> kFlags = {
-        {"AlphaBlending", AlphaBlending}, {"DepthTesting", DepthTesting}, {"DepthWriting", DepthWriting},
-        {"FaceCulling", FaceCulling}};
+    static const std::map<std::string, unsigned> kFlags = {{"AlphaBlending", AlphaBlending},
+                                                           {"DepthTesting", DepthTesting},
+                                                           {"DepthWriting", DepthWriting},
+                                                           {"FaceCulling", FaceCulling}};
     std::string fragment;
     std::string vertex;
     unsigned flags = 0;

@@ -39,8 +39,14 @@ Image Draw(const IconColors& colors, int size) {
             float sums[4] = {};
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    float px = ((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size)) * 2 - 1;
-                    float py = ((static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size)) * 2 - 1;
+                    float px = ((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                static_cast<float>(size)) *
+                                   2 -
+                               1;
+                    float py = ((static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                static_cast<float>(size)) *
+                                   2 -
+                               1;
                     std::uint32_t c = Shade(colors, px * 1.02f, py * 1.02f);
                     float alpha = static_cast<float>(Channel(c, 24)) / 255.0f;
                     sums[3] += alpha;

@@ -35,7 +35,8 @@ std::vector<std::byte> BuildMaterial(std::string_view source, const std::string&
         } else {
             throw ContentError(sourceName, line.number,
                                "expected 'effect PATH', 'uniform NAME VALUES', 'sampler NAME' or 'texture PATH', "
-                               "found '" + key + "'");
+                               "found '" +
+                                   key + "'");
         }
     }
     if (effect.empty() || sampler.empty() || texture.empty()) {

@@ -50,7 +50,9 @@ struct Part {
         return found == values.end() || index >= found->second.size() ? fallback : found->second[index];
     }
     Vec3 Center() const { return {Get("center", 0, 0), Get("center", 1, 0), Get("center", 2, 0)}; }
-    int Count(const std::string& key, int fallback) const { return static_cast<int>(Get(key, 0, static_cast<float>(fallback))); }
+    int Count(const std::string& key, int fallback) const {
+        return static_cast<int>(Get(key, 0, static_cast<float>(fallback)));
+    }
 };
 
 class Builder {
@@ -63,7 +65,9 @@ public:
         return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
     }
     // Clockwise as seen from the side the face looks at.
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
     // A quad whose corners a, b, c, d run clockwise as seen from its front.
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         Triangle(a, b, c);
@@ -138,7 +142,8 @@ void AddTorus(Builder& builder, const Part& part) {
 // A flat face: `origin` at its lower-left corner, `right` and `up` as seen from its front.
 void AddFace(Builder& builder, Vec3 origin, Vec3 right, Vec3 up, std::uint32_t color, float u, float v) {
     builder.Grid(1, 1, color, u, v, [&](float s, float t) {
-        return Vec3{origin.x + right.x * s + up.x * t, origin.y + right.y * s + up.y * t, origin.z + right.z * s + up.z * t};
+        return Vec3{origin.x + right.x * s + up.x * t, origin.y + right.y * s + up.y * t,
+                    origin.z + right.z * s + up.z * t};
     });
 }
 
@@ -150,12 +155,12 @@ void AddBox(Builder& builder, const Part& part) {
     float u = part.Get("uv", 0, 1);
     float v = part.Get("uv", 1, 1);
     auto at = [&](float x, float y, float z) { return Vec3{c.x + x, c.y + y, c.z + z}; };
-    AddFace(builder, at(-w, -h, d), {2 * w, 0, 0}, {0, 2 * h, 0}, part.color, u, v);   // front, +z
-    AddFace(builder, at(w, -h, -d), {-2 * w, 0, 0}, {0, 2 * h, 0}, part.color, u, v);  // back, -z
-    AddFace(builder, at(w, -h, d), {0, 0, -2 * d}, {0, 2 * h, 0}, part.color, u, v);   // right, +x
-    AddFace(builder, at(-w, -h, -d), {0, 0, 2 * d}, {0, 2 * h, 0}, part.color, u, v);  // left, -x
-    AddFace(builder, at(-w, h, d), {2 * w, 0, 0}, {0, 0, -2 * d}, part.color, u, v);   // top, +y
-    AddFace(builder, at(-w, -h, -d), {2 * w, 0, 0}, {0, 0, 2 * d}, part.color, u, v);  // bottom, -y
+    AddFace(builder, at(-w, -h, d), {2 * w, 0, 0}, {0, 2 * h, 0}, part.color, u, v);  // front, +z
+    AddFace(builder, at(w, -h, -d), {-2 * w, 0, 0}, {0, 2 * h, 0}, part.color, u, v); // back, -z
+    AddFace(builder, at(w, -h, d), {0, 0, -2 * d}, {0, 2 * h, 0}, part.color, u, v);  // right, +x
+    AddFace(builder, at(-w, -h, -d), {0, 0, 2 * d}, {0, 2 * h, 0}, part.color, u, v); // left, -x
+    AddFace(builder, at(-w, h, d), {2 * w, 0, 0}, {0, 0, -2 * d}, part.color, u, v);  // top, +y
+    AddFace(builder, at(-w, -h, -d), {2 * w, 0, 0}, {0, 0, 2 * d}, part.color, u, v); // bottom, -y
 }
 
 void AddPlane(Builder& builder, const Part& part) {
@@ -207,9 +212,9 @@ void AddCylinder(Builder& builder, const Part& part, bool cone) {
 }
 
 Part ParsePart(const SourceLine& line, const std::string& sourceName) {
-    static const std::map<std::string, std::size_t> kValueCounts = {
-        {"center", 3}, {"radius", 1}, {"segments", 1}, {"rings", 1}, {"size", 3}, {"uv", 2},
-        {"length", 1}, {"tube", 1},   {"sides", 1}};
+    static const std::map<std::string, std::size_t> kValueCounts = {{"center", 3}, {"radius", 1}, {"segments", 1},
+                                                                    {"rings", 1},  {"size", 3},   {"uv", 2},
+                                                                    {"length", 1}, {"tube", 1},   {"sides", 1}};
     Part part;
     part.kind = line.words[0];
     for (std::size_t at = 1; at < line.words.size();) {

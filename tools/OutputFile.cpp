@@ -26,7 +26,9 @@ void WriteOutputFile(const std::string& path, const std::vector<std::byte>& byte
     }
 }
 
-void AppendUint8(std::vector<std::byte>& bytes, unsigned value) { bytes.push_back(static_cast<std::byte>(value & 0xFF)); }
+void AppendUint8(std::vector<std::byte>& bytes, unsigned value) {
+    bytes.push_back(static_cast<std::byte>(value & 0xFF));
+}
 
 void AppendUint16(std::vector<std::byte>& bytes, unsigned value) {
     AppendUint8(bytes, value);

@@ -44,11 +44,11 @@ struct Register {
 
 struct Operand {
     Register reg;
-    std::uint32_t mask = 0xF;       // destination write mask
-    std::uint32_t swizzle = 0xE4;   // source swizzle
-    std::uint32_t modifier = 0;     // source modifier
-    bool hasComponents = false;     // a ".xyz" was written
-    bool replicated = false;        // source swizzle names one component
+    std::uint32_t mask = 0xF;     // destination write mask
+    std::uint32_t swizzle = 0xE4; // source swizzle
+    std::uint32_t modifier = 0;   // source modifier
+    bool hasComponents = false;   // a ".xyz" was written
+    bool replicated = false;      // source swizzle names one component
 };
 
 // Which shader kinds have an instruction, and the operands it takes, are the game's reader's to say.
@@ -85,9 +85,7 @@ const std::map<std::string, std::uint32_t>& Usages() {
     return usages;
 }
 
-std::uint32_t RegisterBits(RegisterType type) {
-    return 0x80000000u | ((type & 7u) << 28) | ((type & 0x18u) << 8);
-}
+std::uint32_t RegisterBits(RegisterType type) { return 0x80000000u | ((type & 7u) << 28) | ((type & 0x18u) << 8); }
 
 struct UniformDeclaration {
     std::string name;
@@ -352,8 +350,16 @@ private:
 
     Register ParseRegisterName(const std::string& text) {
         static const std::array<std::pair<const char*, RegisterType>, 10> kPrefixes = {{
-            {"oDepth", DepthOut}, {"vPos", Misc}, {"vFace", Misc}, {"oC", ColorOut}, {"r", Temp},
-            {"v", Input}, {"c", Const}, {"o", Output}, {"s", Sampler}, {"i", ConstInt},
+            {"oDepth", DepthOut},
+            {"vPos", Misc},
+            {"vFace", Misc},
+            {"oC", ColorOut},
+            {"r", Temp},
+            {"v", Input},
+            {"c", Const},
+            {"o", Output},
+            {"s", Sampler},
+            {"i", ConstInt},
         }};
         if (text == "a0") {
             return {Address, 0};
@@ -387,14 +393,22 @@ private:
 
     long RegisterLimit(RegisterType type) const {
         switch (type) {
-        case Temp: return 32;
-        case Input: return Vertex() ? 16 : 10;
-        case Const: return static_cast<long>(ConstLimit());
-        case Output: return Vertex() ? 12 : 0;
-        case ColorOut: return Vertex() ? 0 : 4;
-        case Sampler: return Vertex() ? 4 : 16;
-        case ConstInt: return 16;
-        default: return 1;
+        case Temp:
+            return 32;
+        case Input:
+            return Vertex() ? 16 : 10;
+        case Const:
+            return static_cast<long>(ConstLimit());
+        case Output:
+            return Vertex() ? 12 : 0;
+        case ColorOut:
+            return Vertex() ? 0 : 4;
+        case Sampler:
+            return Vertex() ? 4 : 16;
+        case ConstInt:
+            return 16;
+        default:
+            return 1;
         }
     }
 
@@ -444,11 +458,20 @@ private:
 
     int Component(char c) {
         switch (c) {
-        case 'x': case 'r': return 0;
-        case 'y': case 'g': return 1;
-        case 'z': case 'b': return 2;
-        case 'w': case 'a': return 3;
-        default: Fail(std::string("'") + c + "' is not a component (x, y, z, w or r, g, b, a)");
+        case 'x':
+        case 'r':
+            return 0;
+        case 'y':
+        case 'g':
+            return 1;
+        case 'z':
+        case 'b':
+            return 2;
+        case 'w':
+        case 'a':
+            return 3;
+        default:
+            Fail(std::string("'") + c + "' is not a component (x, y, z, w or r, g, b, a)");
         }
     }
 

@@ -10,7 +10,8 @@
 namespace {
 
 float Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
@@ -126,7 +127,9 @@ TextureSource ParseTextureSource(std::string_view source, const std::string& sou
 
 Image BuildTextureImage(std::string_view source, const std::string& sourceName) {
     TextureSource texture = ParseTextureSource(source, sourceName);
-    Image image{texture.size, texture.size, std::vector<std::uint32_t>(static_cast<std::size_t>(texture.size) * static_cast<std::size_t>(texture.size))};
+    Image image{
+        texture.size, texture.size,
+        std::vector<std::uint32_t>(static_cast<std::size_t>(texture.size) * static_cast<std::size_t>(texture.size))};
     float pixel = 2.0f / static_cast<float>(texture.size);
     for (int y = 0; y < texture.size; ++y) {
         for (int x = 0; x < texture.size; ++x) {
@@ -160,7 +163,8 @@ std::vector<Image> BuildMipChain(const Image& image) {
                 int samples = 0;
                 for (int dy = 0; dy < (above.height > 1 ? 2 : 1); ++dy) {
                     for (int dx = 0; dx < (above.width > 1 ? 2 : 1); ++dx) {
-                        std::uint32_t p = above.At(std::min(above.width - 1, x * 2 + dx), std::min(above.height - 1, y * 2 + dy));
+                        std::uint32_t p =
+                            above.At(std::min(above.width - 1, x * 2 + dx), std::min(above.height - 1, y * 2 + dy));
                         for (int c = 0; c < 4; ++c) {
                             sums[c] += Channel(p, c * 8);
                         }
@@ -169,7 +173,9 @@ std::vector<Image> BuildMipChain(const Image& image) {
                 }
                 std::uint32_t result = 0;
                 for (int c = 0; c < 4; ++c) {
-                    result |= ((sums[c] + static_cast<std::uint32_t>(samples) / 2) / static_cast<std::uint32_t>(samples)) << (c * 8);
+                    result |=
+                        ((sums[c] + static_cast<std::uint32_t>(samples) / 2) / static_cast<std::uint32_t>(samples))
+                        << (c * 8);
                 }
                 level.At(x, y) = result;
             }

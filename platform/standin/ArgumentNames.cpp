@@ -6,7 +6,8 @@
 #include "CallRecorder.h"
 
 // Each entry takes its name from the constant it is written with, so name and value cannot part.
-#define NAMED(constant) ValueName{static_cast<long long>(constant), #constant}
+#define NAMED(constant)                                                                                                \
+    ValueName { static_cast<long long>(constant), #constant }
 
 namespace standin::detail {
 namespace {
@@ -25,8 +26,8 @@ constexpr ValueName kDeviceTypes[] = {NAMED(D3DDEVTYPE_HAL)};
 constexpr ValueName kBehaviorFlags[] = {NAMED(D3DCREATE_SOFTWARE_VERTEXPROCESSING),
                                         NAMED(D3DCREATE_HARDWARE_VERTEXPROCESSING),
                                         NAMED(D3DCREATE_MIXED_VERTEXPROCESSING)};
-constexpr ValueName kFormats[] = {NAMED(D3DFMT_UNKNOWN), NAMED(D3DFMT_A8R8G8B8), NAMED(D3DFMT_X8R8G8B8),
-                                  NAMED(D3DFMT_D16),     NAMED(D3DFMT_INDEX16),  NAMED(D3DFMT_INDEX32),
+constexpr ValueName kFormats[] = {NAMED(D3DFMT_UNKNOWN),  NAMED(D3DFMT_A8R8G8B8), NAMED(D3DFMT_X8R8G8B8),
+                                  NAMED(D3DFMT_D16),      NAMED(D3DFMT_INDEX16),  NAMED(D3DFMT_INDEX32),
                                   NAMED(D3DFMT_FROM_FILE)};
 constexpr ValueName kMultisampleTypes[] = {NAMED(D3DMULTISAMPLE_NONE)};
 constexpr ValueName kSwapEffects[] = {NAMED(D3DSWAPEFFECT_DISCARD)};
@@ -36,8 +37,8 @@ constexpr ValueName kUsages[] = {NAMED(D3DUSAGE_WRITEONLY), NAMED(D3DUSAGE_SOFTW
 constexpr ValueName kPrimitiveTypes[] = {NAMED(D3DPT_TRIANGLELIST)};
 constexpr ValueName kClearFlags[] = {NAMED(D3DCLEAR_TARGET), NAMED(D3DCLEAR_ZBUFFER)};
 
-constexpr ValueName kRenderStates[] = {NAMED(D3DRS_ZENABLE),  NAMED(D3DRS_ZWRITEENABLE), NAMED(D3DRS_SRCBLEND),
-                                       NAMED(D3DRS_DESTBLEND), NAMED(D3DRS_CULLMODE),    NAMED(D3DRS_ZFUNC),
+constexpr ValueName kRenderStates[] = {NAMED(D3DRS_ZENABLE),         NAMED(D3DRS_ZWRITEENABLE), NAMED(D3DRS_SRCBLEND),
+                                       NAMED(D3DRS_DESTBLEND),       NAMED(D3DRS_CULLMODE),     NAMED(D3DRS_ZFUNC),
                                        NAMED(D3DRS_ALPHABLENDENABLE)};
 constexpr ValueName kZBufferTypes[] = {NAMED(D3DZB_FALSE), NAMED(D3DZB_TRUE)};
 constexpr ValueName kBlends[] = {NAMED(D3DBLEND_SRCALPHA), NAMED(D3DBLEND_INVSRCALPHA)};
@@ -64,9 +65,9 @@ constexpr ValueName kBackgroundBrushes[] = {NAMED(COLOR_BACKGROUND + 1)};
 const ValueName kSystemCursors[] = {
     ValueName{static_cast<long long>(reinterpret_cast<std::uintptr_t>(IDC_ARROW)), "IDC_ARROW"}};
 constexpr ValueName kShowCommands[] = {NAMED(SW_SHOWDEFAULT)};
-constexpr ValueName kMessages[] = {NAMED(WM_CREATE),   NAMED(WM_DESTROY),    NAMED(WM_CLOSE),
-                                   NAMED(WM_QUIT),     NAMED(WM_NCCREATE),   NAMED(WM_NCDESTROY),
-                                   NAMED(WM_KEYDOWN),  NAMED(WM_KEYUP),      NAMED(WM_CHAR)};
+constexpr ValueName kMessages[] = {NAMED(WM_CREATE),  NAMED(WM_DESTROY),  NAMED(WM_CLOSE),
+                                   NAMED(WM_QUIT),    NAMED(WM_NCCREATE), NAMED(WM_NCDESTROY),
+                                   NAMED(WM_KEYDOWN), NAMED(WM_KEYUP),    NAMED(WM_CHAR)};
 constexpr ValueName kPeekMessageFlags[] = {NAMED(PM_REMOVE)};
 constexpr ValueName kFormatMessageFlags[] = {NAMED(FORMAT_MESSAGE_ALLOCATE_BUFFER),
                                              NAMED(FORMAT_MESSAGE_IGNORE_INSERTS), NAMED(FORMAT_MESSAGE_FROM_SYSTEM)};
@@ -76,7 +77,7 @@ constexpr UINT kMessageBoxIconBits = 0x000000F0;
 constexpr ValueName kMessageBoxButtons[] = {NAMED(MB_OK), NAMED(MB_YESNO)};
 constexpr ValueName kMessageBoxIcons[] = {NAMED(MB_ICONERROR), NAMED(MB_ICONQUESTION)};
 constexpr ValueName kVirtualKeys[] = {NAMED(VK_ESCAPE), NAMED(VK_SPACE), NAMED(VK_LEFT),
-                                      NAMED(VK_UP), NAMED(VK_RIGHT), NAMED(VK_DOWN)};
+                                      NAMED(VK_UP),     NAMED(VK_RIGHT), NAMED(VK_DOWN)};
 
 } // namespace
 

@@ -43,8 +43,7 @@ inline std::string FormatArgument(float value) {
 inline std::string FormatArgument(bool value) { return value ? "true" : "false"; }
 // Plain numbers: counts, sizes, offsets, ids. An enum has its own overload below, with its names.
 template <typename T>
-    requires std::is_integral_v<T>
-std::string FormatArgument(T value) {
+requires std::is_integral_v<T> std::string FormatArgument(T value) {
     if constexpr (std::is_signed_v<T>) {
         return std::to_string(static_cast<long long>(value));
     } else {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "D3DXTableReader.h"
-#include "GivenBytes.h"
 #include "Direct3D9Objects.h"
+#include "GivenBytes.h"
 #include "StandinControl.h"
 
 using standin::detail::Call;

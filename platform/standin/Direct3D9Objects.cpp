@@ -297,9 +297,7 @@ std::vector<float> PixelConstant(IDirect3DDevice9* device, UINT reg) {
 
 } // namespace standin
 
-void standin::SetReportedBehaviorFlags(DWORD flags) {
-    detail::ReportedFlags() = flags;
-}
+void standin::SetReportedBehaviorFlags(DWORD flags) { detail::ReportedFlags() = flags; }
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
     Call call("Direct3DCreate9", Named<SdkVersionNames>{sdkVersion});

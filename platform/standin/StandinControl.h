@@ -37,10 +37,10 @@ void OnCall(std::string_view function, std::function<void()> action);
 void SetErrorText(DWORD code, std::string text);        // what FormatMessageA gives for the code
 void ScriptMessageBoxAnswers(std::vector<int> answers); // then IDOK / IDNO by type
 void SetKeyState(int virtualKey, SHORT state);
-void SetPerformanceFrequency(LONGLONG ticksPerSecond);  // 0: the frequency cannot be read
+void SetPerformanceFrequency(LONGLONG ticksPerSecond); // 0: the frequency cannot be read
 void SetPerformanceCounter(LONGLONG count);
 void AdvancePerformanceCounter(LONGLONG ticks);
-void SetWindowFrame(RECT frame);                       // border widths: left, top (with caption), right, bottom
+void SetWindowFrame(RECT frame); // border widths: left, top (with caption), right, bottom
 void PostMessageToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 std::string NameOf(const void* object);
 RECT WindowRectOf(HWND window);

@@ -93,9 +93,7 @@ std::string ResourceName(LPCSTR name, standin::detail::NameTable systemNames = {
 
 namespace standin {
 namespace detail {
-void ResetWin32() {
-    State() = User32{};
-}
+void ResetWin32() { State() = User32{}; }
 } // namespace detail
 
 void ScriptMessageBoxAnswers(std::vector<int> answers) {
@@ -132,21 +130,18 @@ bool IsWindowVisible(HWND window) {
 
 bool WindowExists(HWND window) { return Find(window) != nullptr; }
 
-bool ClassRegistered(std::string_view className) {
-    return State().classes.find(className) != State().classes.end();
-}
+bool ClassRegistered(std::string_view className) { return State().classes.find(className) != State().classes.end(); }
 
 } // namespace standin
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
     Call call("RegisterClassExA", windowClass->cbSize, windowClass->style,
-              reinterpret_cast<const void*>(windowClass->lpfnWndProc), windowClass->cbClsExtra,
-              windowClass->cbWndExtra, static_cast<const void*>(windowClass->hInstance),
-              static_cast<const void*>(windowClass->hIcon), static_cast<const void*>(windowClass->hCursor),
-              Named<BackgroundBrushNames>{static_cast<long long>(
-                  reinterpret_cast<std::uintptr_t>(windowClass->hbrBackground))},
-              windowClass->lpszMenuName,
-              windowClass->lpszClassName, static_cast<const void*>(windowClass->hIconSm));
+              reinterpret_cast<const void*>(windowClass->lpfnWndProc), windowClass->cbClsExtra, windowClass->cbWndExtra,
+              static_cast<const void*>(windowClass->hInstance), static_cast<const void*>(windowClass->hIcon),
+              static_cast<const void*>(windowClass->hCursor),
+              Named<BackgroundBrushNames>{
+                  static_cast<long long>(reinterpret_cast<std::uintptr_t>(windowClass->hbrBackground))},
+              windowClass->lpszMenuName, windowClass->lpszClassName, static_cast<const void*>(windowClass->hIconSm));
     if (call.FailsWithLastError()) {
         return 0;
     }

@@ -58,8 +58,10 @@ bool StaysInSandbox(std::string_view bytes) {
     std::size_t start = 0;
     while (start <= bytes.size()) {
         std::size_t end = bytes.find('\0', start);
-        std::string_view text = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (text.starts_with('/') || text.find("..") != std::string_view::npos || text.find(':') != std::string_view::npos) {
+        std::string_view text =
+            bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (text.starts_with('/') || text.find("..") != std::string_view::npos ||
+            text.find(':') != std::string_view::npos) {
             return false;
         }
         if (end == std::string_view::npos) {

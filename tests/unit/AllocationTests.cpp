@@ -20,7 +20,7 @@
 namespace {
 std::atomic<long> allocations{0};
 std::atomic<std::size_t> largestAllocation{SIZE_MAX}; // what the heap can hold, as a test pretends
-}
+} // namespace
 
 void* operator new(std::size_t size) {
     ++allocations;

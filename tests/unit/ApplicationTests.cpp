@@ -68,12 +68,12 @@ TEST_F(ApplicationTest, CreatesAHiddenWindowThenSizesAndShowsIt) {
             calls.push_back(call);
         }
     }
-    EXPECT_THAT(calls, ElementsAre("CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, \"Vostrel's Main Window Class\", "
-                                   "\"Vostrel's ORN5518 Game\", WS_CAPTION|WS_SYSMENU|WS_MINIMIZEBOX, CW_USEDEFAULT, "
-                                   "CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, null, null, 0x400000, null)",
-                                   "GetWindowRect(hwnd#1)", "GetClientRect(hwnd#1)",
-                                   "MoveWindow(hwnd#1, 100, 80, 806, 629, TRUE)",
-                                   "ShowWindow(hwnd#1, SW_SHOWDEFAULT)"));
+    EXPECT_THAT(calls,
+                ElementsAre("CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, \"Vostrel's Main Window Class\", "
+                            "\"Vostrel's ORN5518 Game\", WS_CAPTION|WS_SYSMENU|WS_MINIMIZEBOX, CW_USEDEFAULT, "
+                            "CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, null, null, 0x400000, null)",
+                            "GetWindowRect(hwnd#1)", "GetClientRect(hwnd#1)",
+                            "MoveWindow(hwnd#1, 100, 80, 806, 629, TRUE)", "ShowWindow(hwnd#1, SW_SHOWDEFAULT)"));
 }
 
 TEST_F(ApplicationTest, ClientAreaIsExactly800By600WhateverTheFrame) {
@@ -107,7 +107,8 @@ TEST_P(StartUpFailureTest, ShowsItsBoxUnregistersAndExitsWithMinusOne) {
     const StartUpFailure& failure = GetParam();
     standin::FailCall(failure.failingCall, 1, 0, kAccessDenied);
     EXPECT_EQ(RunWinMain(), -1);
-    EXPECT_THAT(MessageBoxes(), ElementsAre(ErrorBox(std::string(failure.prefix) + kAccessDeniedText, failure.caption)));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre(ErrorBox(std::string(failure.prefix) + kAccessDeniedText, failure.caption)));
     EXPECT_FALSE(standin::ClassRegistered("Vostrel's Main Window Class"));
     EXPECT_EQ(standin::CountCalls("ShowWindow"), 0u);
     EXPECT_EQ(standin::CountCalls("Direct3DCreate9"), 0u);
@@ -117,10 +118,12 @@ TEST_P(StartUpFailureTest, ShowsItsBoxUnregistersAndExitsWithMinusOne) {
 INSTANTIATE_TEST_SUITE_P(
     EachStartUpCall, StartUpFailureTest,
     ::testing::Values(
-        StartUpFailure{"RegisterClassExA", "Windows failed to register the main window's class: ", "No Main Window Class"},
+        StartUpFailure{"RegisterClassExA",
+                       "Windows failed to register the main window's class: ", "No Main Window Class"},
         StartUpFailure{"CreateWindowExA", "Windows failed to create the main window: ", "No Main Window"},
         StartUpFailure{"GetWindowRect", "Windows failed to get the coordinates of the main window: ", nullptr},
-        StartUpFailure{"GetClientRect", "Windows failed to get the dimensions of the main window's client area: ", nullptr},
+        StartUpFailure{"GetClientRect",
+                       "Windows failed to get the dimensions of the main window's client area: ", nullptr},
         StartUpFailure{"MoveWindow", "Windows failed to resize the main window: ", nullptr}),
     [](const auto& testCase) { return std::string(testCase.param.failingCall); });
 
@@ -130,14 +133,15 @@ TEST_F(ApplicationTest, SizingFailureDestroysTheWindowAndReportsAFailedCleanUpTo
     standin::SetErrorText(kClassHasWindows, kClassHasWindowsText);
     EXPECT_EQ(RunWinMain(), -1);
     // The window outlived its failed destruction, so its class cannot be unregistered either.
-    EXPECT_THAT(MessageBoxes(),
-                ElementsAre(ErrorBox(std::string("Windows failed to resize the main window: ") + kAccessDeniedText, nullptr),
-                            ErrorBox(std::string("Windows failed to destroy the main window after an error in creation: ") +
-                                         kAccessDeniedText,
-                                     nullptr),
-                            ErrorBox(std::string("Windows failed to unregister the main window's class: ") +
-                                         kClassHasWindowsText,
-                                     "Couldn't Unregister Main Window Class")));
+    EXPECT_THAT(
+        MessageBoxes(),
+        ElementsAre(
+            ErrorBox(std::string("Windows failed to resize the main window: ") + kAccessDeniedText, nullptr),
+            ErrorBox(std::string("Windows failed to destroy the main window after an error in creation: ") +
+                         kAccessDeniedText,
+                     nullptr),
+            ErrorBox(std::string("Windows failed to unregister the main window's class: ") + kClassHasWindowsText,
+                     "Couldn't Unregister Main Window Class")));
 }
 
 TEST_F(ApplicationTest, AnErrorWithoutSystemTextShowsUnknownWindowsError) {
@@ -150,8 +154,7 @@ TEST_F(ApplicationTest, AnErrorWithoutSystemTextShowsUnknownWindowsError) {
 
 TEST_F(ApplicationTest, ErrorTextKeepsTheSystemLineBreakAndFreesTheBuffer) {
     EXPECT_EQ(GetWindowsErrorText(kAccessDenied), kAccessDeniedText);
-    const std::string flags =
-        "FORMAT_MESSAGE_ALLOCATE_BUFFER|FORMAT_MESSAGE_IGNORE_INSERTS|FORMAT_MESSAGE_FROM_SYSTEM";
+    const std::string flags = "FORMAT_MESSAGE_ALLOCATE_BUFFER|FORMAT_MESSAGE_IGNORE_INSERTS|FORMAT_MESSAGE_FROM_SYSTEM";
     EXPECT_THAT(standin::Calls(),
                 ElementsAre("FormatMessageA(" + flags + ", null, 5, 0, 1, null)", "LocalFree(local#1)"));
     standin::ClearCalls();
@@ -239,16 +242,16 @@ TEST_P(EndOfRunFailureTest, IsShownAndKeepsTheQuitCode) {
     standin::FailCall(GetParam().failingCall, 1, 0, kAccessDenied);
     standin::SetErrorText(kClassHasWindows, kClassHasWindowsText);
     EXPECT_EQ(RunWinMain(), 1);
-    EXPECT_THAT(MessageBoxes(), ::testing::Contains(ErrorBox(std::string(GetParam().prefix) + kAccessDeniedText,
-                                                             GetParam().caption)));
+    EXPECT_THAT(MessageBoxes(),
+                ::testing::Contains(ErrorBox(std::string(GetParam().prefix) + kAccessDeniedText, GetParam().caption)));
     // Unregistering runs whether or not destroying the window worked.
     EXPECT_EQ(standin::CountCalls("UnregisterClassA"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachEndCall, EndOfRunFailureTest,
-    ::testing::Values(EndOfRunFailure{"DestroyWindow", "Windows failed to destroy the main window: ",
-                                      "Couldn't Destroy Main Window"},
+    ::testing::Values(EndOfRunFailure{"DestroyWindow",
+                                      "Windows failed to destroy the main window: ", "Couldn't Destroy Main Window"},
                       EndOfRunFailure{"UnregisterClassA", "Windows failed to unregister the main window's class: ",
                                       "Couldn't Unregister Main Window Class"}),
     [](const auto& testCase) { return std::string(testCase.param.failingCall); });
@@ -259,9 +262,9 @@ TEST_F(ApplicationTest, AWindowThatWasNotDestroyedKeepsItsClassRegistered) {
     standin::FailCall("DestroyWindow", 1, 0, kAccessDenied);
     standin::SetErrorText(kClassHasWindows, kClassHasWindowsText);
     EXPECT_EQ(RunWinMain(), 1);
-    EXPECT_EQ(MessageBoxes().back(), ErrorBox(std::string("Windows failed to unregister the main window's class: ") +
-                                                  kClassHasWindowsText,
-                                              "Couldn't Unregister Main Window Class"));
+    EXPECT_EQ(MessageBoxes().back(),
+              ErrorBox(std::string("Windows failed to unregister the main window's class: ") + kClassHasWindowsText,
+                       "Couldn't Unregister Main Window Class"));
     EXPECT_TRUE(standin::ClassRegistered("Vostrel's Main Window Class"));
 }
 
@@ -280,11 +283,11 @@ TEST_F(ApplicationTest, TakesOneMessagePerPassWithAFrameBetweenAny) {
             sequence.push_back(call.substr(0, call.find('(')) == "Present" ? "frame" : call);
         }
     }
-    EXPECT_THAT(sequence, ElementsAre("frame", "DispatchMessageA(hwnd#1, WM_CHAR, 'a')", "frame",
-                                      "DispatchMessageA(hwnd#1, WM_CHAR, 'b')", "frame",
-                                      "DispatchMessageA(hwnd#1, WM_CHAR, 'c')", "frame",
-                                      "DispatchMessageA(hwnd#1, WM_CLOSE, 0)", "frame",
-                                      "DispatchMessageA(null, WM_QUIT, 0)"));
+    EXPECT_THAT(sequence,
+                ElementsAre("frame", "DispatchMessageA(hwnd#1, WM_CHAR, 'a')", "frame",
+                            "DispatchMessageA(hwnd#1, WM_CHAR, 'b')", "frame", "DispatchMessageA(hwnd#1, WM_CHAR, 'c')",
+                            "frame", "DispatchMessageA(hwnd#1, WM_CLOSE, 0)", "frame",
+                            "DispatchMessageA(null, WM_QUIT, 0)"));
 }
 
 TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessage) {
@@ -297,9 +300,8 @@ TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessag
     ASSERT_GE(frame.size(), 4u);
     EXPECT_EQ(frame.front(), "Clear(0, null, D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0)");
     EXPECT_EQ(frame.back(), "Present(null, null, null, null)");
-    EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](const std::string& call) {
-                  return call.starts_with("DrawIndexedPrimitive(");
-              }),
+    EXPECT_EQ(std::count_if(frame.begin(), frame.end(),
+                            [](const std::string& call) { return call.starts_with("DrawIndexedPrimitive("); }),
               6);
     for (const std::string& call : frame) {
         EXPECT_FALSE(call.starts_with("GetAsyncKeyState") || call.starts_with("QueryPerformance") ||
@@ -313,19 +315,19 @@ TEST_F(ApplicationTest, APassReadsTheClockThenTheKeysThenDrawsThenTakesOneMessag
 
     RunPass(message);
 
-    std::vector<std::string> expected = {
-        "QueryPerformanceCounter()",
-        // Movement: Left, Right, Up, Down, then A, D, S, W.
-        "GetAsyncKeyState(VK_LEFT)", "GetAsyncKeyState(VK_RIGHT)", "GetAsyncKeyState(VK_UP)",
-        "GetAsyncKeyState(VK_DOWN)", "GetAsyncKeyState('A')", "GetAsyncKeyState('D')", "GetAsyncKeyState('S')",
-        "GetAsyncKeyState('W')",
-        // Targeting: Space.
-        "GetAsyncKeyState(VK_SPACE)"};
+    std::vector<std::string> expected = {"QueryPerformanceCounter()",
+                                         // Movement: Left, Right, Up, Down, then A, D, S, W.
+                                         "GetAsyncKeyState(VK_LEFT)", "GetAsyncKeyState(VK_RIGHT)",
+                                         "GetAsyncKeyState(VK_UP)", "GetAsyncKeyState(VK_DOWN)",
+                                         "GetAsyncKeyState('A')", "GetAsyncKeyState('D')", "GetAsyncKeyState('S')",
+                                         "GetAsyncKeyState('W')",
+                                         // Targeting: Space.
+                                         "GetAsyncKeyState(VK_SPACE)"};
     expected.insert(expected.end(), frame.begin(), frame.end());
     // One message of the two waiting, through the window procedure's default handling.
-    expected.insert(expected.end(), {"PeekMessageA(null, 0, 0, PM_REMOVE)", "TranslateMessage(WM_CHAR, 'a')",
-                                     "DispatchMessageA(hwnd#1, WM_CHAR, 'a')",
-                                     "DefWindowProcA(hwnd#1, WM_CHAR, 'a', 0)"});
+    expected.insert(expected.end(),
+                    {"PeekMessageA(null, 0, 0, PM_REMOVE)", "TranslateMessage(WM_CHAR, 'a')",
+                     "DispatchMessageA(hwnd#1, WM_CHAR, 'a')", "DefWindowProcA(hwnd#1, WM_CHAR, 'a', 0)"});
     EXPECT_EQ(standin::Calls(), expected);
 }
 
@@ -367,6 +369,7 @@ TEST_F(ApplicationTest, AFailedStartUpRunsNoPassAndExitsWithMinusOne) {
     EXPECT_EQ(standin::CountCalls("Present"), 0u);
     EXPECT_EQ(standin::CountCalls("PeekMessageA"), 0u);
     EXPECT_EQ(standin::LiveObjectCount(), 0u);
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/planeUP.mesh\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/planeUP.mesh\", null, MB_OK)"));
     EXPECT_FALSE(standin::ClassRegistered("Vostrel's Main Window Class"));
 }

@@ -101,7 +101,9 @@ TEST(MeshBuilderTest, EveryPartShowsItsFrontToTheOutside) {
     EXPECT_EQ(CountFacesWoundInward(BuildMeshData("sphere center 1 2 3 radius 2", "s"), fromCenter({1, 2, 3})), 0);
     EXPECT_EQ(CountFacesWoundInward(BuildMeshData("box center 0 0 0 size 2 1 3", "b"), fromCenter({0, 0, 0})), 0);
     EXPECT_EQ(CountFacesWoundInward(BuildMeshData("cylinder center 0 0 0 radius 0.5 length 4", "c"),
-                                    [](Vec p) { return std::fabs(p.z) > 1.999f ? Vec{0, 0, p.z} : Vec{p.x, p.y, 0}; }),
+                                    [](Vec p) {
+                                        return std::fabs(p.z) > 1.999f ? Vec{0, 0, p.z} : Vec{p.x, p.y, 0};
+                                    }),
               0);
     EXPECT_EQ(CountFacesWoundInward(BuildMeshData("torus center 0 0 0 radius 2 tube 0.5", "t"),
                                     [](Vec p) {
@@ -127,12 +129,16 @@ TEST(MeshBuilderTest, BakesTheLightIntoVertexColoursAndKeepsAlpha) {
 }
 
 TEST(MeshBuilderTest, ReportsBadSourcesWithFileAndLine) {
-    EXPECT_THAT(ErrorOf([] { BuildMeshData("# nothing\n", "m.shape"); }), HasSubstr("m.shape:0: a mesh needs at least one part"));
-    EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere\ncube size 1\n", "m.shape"); }), HasSubstr("m.shape:2: unknown part 'cube'"));
-    EXPECT_THAT(ErrorOf([] { BuildMeshData("box sise 1 1 1\n", "m.shape"); }), HasSubstr("m.shape:1: unknown key 'sise'"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("# nothing\n", "m.shape"); }),
+                HasSubstr("m.shape:0: a mesh needs at least one part"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere\ncube size 1\n", "m.shape"); }),
+                HasSubstr("m.shape:2: unknown part 'cube'"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("box sise 1 1 1\n", "m.shape"); }),
+                HasSubstr("m.shape:1: unknown key 'sise'"));
     EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere segments 2\n", "m.shape"); }),
                 HasSubstr("m.shape:1: segments must be a whole number from 3 to 512"));
-    EXPECT_THAT(ErrorOf([] { BuildMeshData("box color red\n", "m.shape"); }), HasSubstr("m.shape:1: 'red' is not a colour"));
+    EXPECT_THAT(ErrorOf([] { BuildMeshData("box color red\n", "m.shape"); }),
+                HasSubstr("m.shape:1: 'red' is not a colour"));
 }
 
 TEST(MeshBuilderTest, WritesAMeshFileByteForByte) {
@@ -274,7 +280,8 @@ TEST(TextureBuilderTest, MipLevelsAverageTheLevelAbove) {
     Image image{2, 2, {0xFF000000, 0xFF0000FF, 0x00FF0000, 0xFFFFFFFF}};
     std::vector<Image> levels = BuildMipChain(image);
     ASSERT_EQ(levels.size(), 2u);
-    EXPECT_EQ(levels[1].pixels[0], 0xBF804080u); // rounded: (510 + 2) / 4 = 128, (255 + 2) / 4 = 64, (765 + 2) / 4 = 191
+    EXPECT_EQ(levels[1].pixels[0],
+              0xBF804080u); // rounded: (510 + 2) / 4 = 128, (255 + 2) / 4 = 64, (765 + 2) / 4 = 191
 }
 
 TEST(TextureBuilderTest, TheCrosshairIsTransparentAroundItsSight) {
@@ -307,8 +314,10 @@ TEST(IconBuilderTest, HoldsTheNineImagesOfBothIconGroups) {
 }
 
 TEST(MeshBuilderTest, RefusesASourceThatAsksForAHugeMesh) {
-    EXPECT_THAT(ErrorOf([] { BuildMeshData("sphere segments 512 rings 512\nsphere segments 512 rings 512\n"
-                                           "sphere segments 512 rings 512\nsphere segments 512 rings 512\n",
-                                           "m.shape"); }),
+    EXPECT_THAT(ErrorOf([] {
+                    BuildMeshData("sphere segments 512 rings 512\nsphere segments 512 rings 512\n"
+                                  "sphere segments 512 rings 512\nsphere segments 512 rings 512\n",
+                                  "m.shape");
+                }),
                 HasSubstr("m.shape:4: the mesh would hold more than 1048576 vertices"));
 }

@@ -61,7 +61,8 @@ TEST_F(ContentCheckerTest, FindsEachKindOfDamage) {
         // "data/effects/faded.effect", NUL, then the count: one uniform instead of two.
         {"data/woodTransparent.material", setByte(26, 1), "it needs a second uniform for targeting to fade"},
         {"data/effects/overlay.effect", truncateTo(20), "data/effects/overlay.effect:20: ends before its two shader"},
-        {"data/shaders/faded.pso", truncateTo(64), "data/shaders/faded.pso:4: is not a whole ps_3_0 shader: the instruction here runs past the end"},
+        {"data/shaders/faded.pso", truncateTo(64),
+         "data/shaders/faded.pso:4: is not a whole ps_3_0 shader: the instruction here runs past the end"},
         {"data/shaders/transform.vso", setByte(2, 0xFF), "data/shaders/transform.vso:0: is not a whole vs_3_0 shader"},
         // The last instruction's opcode byte: 0x7E is no instruction at all.
         {"data/shaders/transform.vso", [](auto& b) { b[b.size() - 16] = std::byte{0x7E}; },
@@ -99,12 +100,11 @@ TEST_F(ContentCheckerTest, NamesEveryMissingFile) {
 
 TEST_F(ContentCheckerTest, FindsUniformsTheShaderDoesNotTakeAsGiven) {
     // The opacity given with four values where the shader declares one: D3DX would write nothing.
-    WriteFile("data/metalTransparent.material", std::string("data/effects/faded.effect\0", 26) +
-                                                    std::string("\x01\x00\x00\x00", 4) + std::string(12, '\0') +
-                                                    std::string("\x00\x00\x80\x3f", 4) + std::string(12, '\0') +
-                                                    std::string("\x04\0\0\0\0", 5) + "g_material_opacity" +
-                                                    std::string(1, '\0') + "g_material_texture" + std::string(1, '\0') +
-                                                    "data/textures/metal.dds" + std::string(1, '\0'));
+    WriteFile("data/metalTransparent.material",
+              std::string("data/effects/faded.effect\0", 26) + std::string("\x01\x00\x00\x00", 4) +
+                  std::string(12, '\0') + std::string("\x00\x00\x80\x3f", 4) + std::string(12, '\0') +
+                  std::string("\x04\0\0\0\0", 5) + "g_material_opacity" + std::string(1, '\0') + "g_material_texture" +
+                  std::string(1, '\0') + "data/textures/metal.dds" + std::string(1, '\0'));
     std::string problems = Problems();
     EXPECT_THAT(problems, HasSubstr("uniform g_material_opacity gives 4 values where the shader declares 1"));
     EXPECT_THAT(problems, HasSubstr("it needs a second uniform for targeting to fade"));

@@ -28,8 +28,10 @@ std::vector<std::byte> ShaderParts::Bytes(bool tableAfterBody) const {
     AppendUint32(bytes, version);
     const std::vector<std::uint32_t>& first = tableAfterBody ? body : table;
     const std::vector<std::uint32_t>& second = tableAfterBody ? table : body;
-    for (std::uint32_t word : first) AppendUint32(bytes, word);
-    for (std::uint32_t word : second) AppendUint32(bytes, word);
+    for (std::uint32_t word : first)
+        AppendUint32(bytes, word);
+    for (std::uint32_t word : second)
+        AppendUint32(bytes, word);
     AppendUint32(bytes, kEndToken);
     bytes.shrink_to_fit(); // the platform is handed these bytes alone: nothing spare beyond their end
     return bytes;
@@ -55,15 +57,16 @@ std::vector<CraftedShader> NotWholeVertexShaders() {
         {"VersionOneOne", Changed([](ShaderParts& p) { p.version = 0xFFFE0101; }).Bytes()},
         // mov's length says one token follows; its destination and source are two.
         {"LengthShorterThanOperands", Changed([](ShaderParts& p) { p.body[p.body.size() - 3] = 0x01000001; }).Bytes()},
-        {"LengthLongerThanOperands",
-         Changed([](ShaderParts& p) {
-             p.body[p.body.size() - 3] = 0x03000001;
-             p.body.push_back(0);
-         }).Bytes()},
-        {"RelativeAddressNotCounted",
-         Changed([](ShaderParts& p) { p.body.insert(p.body.end(), {kMovR0 | 2u << 24, kR0, kC0Relative, kA0x}); }).Bytes()},
+        {"LengthLongerThanOperands", Changed([](ShaderParts& p) {
+                                         p.body[p.body.size() - 3] = 0x03000001;
+                                         p.body.push_back(0);
+                                     }).Bytes()},
+        {"RelativeAddressNotCounted", Changed([](ShaderParts& p) {
+                                          p.body.insert(p.body.end(), {kMovR0 | 2u << 24, kR0, kC0Relative, kA0x});
+                                      }).Bytes()},
         {"CommentPastTheEnd", Changed([](ShaderParts& p) { p.body.push_back(CommentToken(16)); }).Bytes()},
-        {"NoEndToken", [] {
+        {"NoEndToken",
+         [] {
              std::vector<std::byte> bytes = TransformVertexShader().Bytes();
              bytes.resize(bytes.size() - 4);
              return bytes;
@@ -81,51 +84,53 @@ std::vector<CraftedShader> UnsafeTableVertexShaders() {
              p.body.insert(p.body.begin(), {kDefC20, kC20Destination, CommentToken(0), kConstantTableFourCC, 28, 0});
          }).BytesTableAfterBody()},
         {"NameOutside", Changed([](ShaderParts& p) { p.TableWord(Infos(p)) = 0x7FFFFFF0; }).Bytes()},
-        {"TypeRecordOutside",
-         Changed([](ShaderParts& p) { p.TableWord(Infos(p) + 12) = static_cast<std::uint32_t>(p.table.size() * 4); }).Bytes()},
+        {"TypeRecordOutside", Changed([](ShaderParts& p) {
+                                  p.TableWord(Infos(p) + 12) = static_cast<std::uint32_t>(p.table.size() * 4);
+                              }).Bytes()},
         {"DefaultValueOutside", Changed([](ShaderParts& p) { p.TableWord(Infos(p) + 16) = 0x00100000; }).Bytes()},
         {"ConstantRecordsOutside", Changed([](ShaderParts& p) { p.TableWord(12) = 0x01000000; }).Bytes()},
         {"CreatorOutside", Changed([](ShaderParts& p) { p.TableWord(4) = 0x00FFFFFF; }).Bytes()},
-        {"StructMembersOutside",
-         Changed([](ShaderParts& p) {
-             std::uint32_t type = FirstType(p);
-             p.TableWord(type) = 5;                    // class STRUCT, type VOID
-             p.TableWord(type + 8) = 1 | 1u << 16;     // one element, one member
-             p.TableWord(type + 12) = 0x7FFF0000;      // the members, far outside
-         }).Bytes()},
+        {"StructMembersOutside", Changed([](ShaderParts& p) {
+                                     std::uint32_t type = FirstType(p);
+                                     p.TableWord(type) = 5;                // class STRUCT, type VOID
+                                     p.TableWord(type + 8) = 1 | 1u << 16; // one element, one member
+                                     p.TableWord(type + 12) = 0x7FFF0000;  // the members, far outside
+                                 }).Bytes()},
         // A structure whose one member is the structure itself: D3DX would follow it for ever.
-        {"StructContainsItself",
-         Changed([](ShaderParts& p) {
-             std::uint32_t type = FirstType(p);
-             std::uint32_t member = p.TableWord(24); // over the target string, which is not needed
-             p.TableWord(24) = 0;
-             p.TableWord(member) = p.TableWord(Infos(p)); // the member's name: the constant's own
-             p.TableWord(member + 4) = type;
-             p.TableWord(type) = 5;
-             p.TableWord(type + 8) = 1 | 1u << 16;
-             p.TableWord(type + 12) = member;
-         }).Bytes()},
+        {"StructContainsItself", Changed([](ShaderParts& p) {
+                                     std::uint32_t type = FirstType(p);
+                                     std::uint32_t member =
+                                         p.TableWord(24); // over the target string, which is not needed
+                                     p.TableWord(24) = 0;
+                                     p.TableWord(member) =
+                                         p.TableWord(Infos(p)); // the member's name: the constant's own
+                                     p.TableWord(member + 4) = type;
+                                     p.TableWord(type) = 5;
+                                     p.TableWord(type + 8) = 1 | 1u << 16;
+                                     p.TableWord(type + 12) = member;
+                                 }).Bytes()},
     };
 }
 
 std::vector<CraftedShader> UnusualButSafeVertexShaders() {
     return {
         // Member fields are followed only for structures: a matrix may carry anything there.
-        {"MemberFieldsOfAMatrix",
-         Changed([](ShaderParts& p) {
-             std::uint32_t type = FirstType(p);
-             p.TableWord(type + 8) = 1 | 7u << 16;
-             p.TableWord(type + 12) = 0xFFFFFFF0;
-         }).Bytes()},
+        {"MemberFieldsOfAMatrix", Changed([](ShaderParts& p) {
+                                      std::uint32_t type = FirstType(p);
+                                      p.TableWord(type + 8) = 1 | 7u << 16;
+                                      p.TableWord(type + 12) = 0xFFFFFFF0;
+                                  }).Bytes()},
         {"TableAfterTheInstructions", TransformVertexShader().BytesTableAfterBody()},
-        {"RelativeAddressCounted",
-         Changed([](ShaderParts& p) { p.body.insert(p.body.end(), {kMovR0 | 3u << 24, kR0, kC0Relative, kA0x}); }).Bytes()},
+        {"RelativeAddressCounted", Changed([](ShaderParts& p) {
+                                       p.body.insert(p.body.end(), {kMovR0 | 3u << 24, kR0, kC0Relative, kA0x});
+                                   }).Bytes()},
         {"PredicatedInstruction",
          Changed([](ShaderParts& p) {
              // (p0) mov r0, v0: the predicate token follows the destination.
              p.body.insert(p.body.end(), {kMovR0 | 3u << 24 | 1u << 28, kR0, 0xB0E41000, 0x90E40000});
          }).Bytes()},
-        {"CommentBetweenInstructions",
-         Changed([](ShaderParts& p) { p.body.insert(p.body.end() - 3, {CommentToken(2), 0x54584554, 0x12345678}); }).Bytes()},
+        {"CommentBetweenInstructions", Changed([](ShaderParts& p) {
+                                           p.body.insert(p.body.end() - 3, {CommentToken(2), 0x54584554, 0x12345678});
+                                       }).Bytes()},
     };
 }

@@ -18,7 +18,7 @@ struct ShaderParts {
     // The table's word at a byte offset from its header, as the table's own offsets count.
     std::uint32_t& TableWord(std::uint32_t offset) { return table.at(2 + offset / 4); }
     std::vector<std::byte> Bytes(bool tableAfterBody = false) const; // version, table, body, end
-    std::vector<std::byte> BytesTableAfterBody() const;   // version, body, table, end
+    std::vector<std::byte> BytesTableAfterBody() const;              // version, body, table, end
 };
 
 ShaderParts TransformVertexShader();

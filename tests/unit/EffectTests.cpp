@@ -28,13 +28,12 @@ TEST_F(EffectTest, LoadsTheFragmentShaderFirstThenTheVertexShaderWithItsHandles)
     WriteTestEffect(15);
     LoadEffect(effect, "data/test.effect");
     EXPECT_EQ(effect.flags, 15);
-    EXPECT_THAT(standin::Calls(),
-                ElementsAre("D3DXGetShaderConstantTable(ps_3_0)", "CreatePixelShader(ps_3_0)",
-                            "D3DXGetShaderConstantTable(vs_3_0)",
-                            "GetConstantByName(ConstantTable#2, null, \"g_transform_localToWorld\")",
-                            "GetConstantByName(ConstantTable#2, null, \"g_transform_worldToView\")",
-                            "GetConstantByName(ConstantTable#2, null, \"g_transform_viewToScreen\")",
-                            "CreateVertexShader(vs_3_0)"));
+    EXPECT_THAT(standin::Calls(), ElementsAre("D3DXGetShaderConstantTable(ps_3_0)", "CreatePixelShader(ps_3_0)",
+                                              "D3DXGetShaderConstantTable(vs_3_0)",
+                                              "GetConstantByName(ConstantTable#2, null, \"g_transform_localToWorld\")",
+                                              "GetConstantByName(ConstantTable#2, null, \"g_transform_worldToView\")",
+                                              "GetConstantByName(ConstantTable#2, null, \"g_transform_viewToScreen\")",
+                                              "CreateVertexShader(vs_3_0)"));
     EXPECT_STREQ(effect.localToWorldHandle, "g_transform_localToWorld");
     EXPECT_STREQ(effect.worldToViewHandle, "g_transform_worldToView");
     EXPECT_STREQ(effect.viewToScreenHandle, "g_transform_viewToScreen");
@@ -68,18 +67,22 @@ TEST_P(BindEffectTest, SetsBothShadersAndExactlyTheStatesOfItsFlags) {
 INSTANTIATE_TEST_SUITE_P(
     FlagBytes, BindEffectTest,
     ::testing::Values(
-        FlagCase{"NoFlags", 0,
+        FlagCase{"NoFlags",
+                 0,
                  {"SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
                   "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)"}},
-        FlagCase{"AllFourFlags", 15,
+        FlagCase{"AllFourFlags",
+                 15,
                  {"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)", "SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA)",
                   "SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA)", "SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE)",
                   "SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL)", "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)",
                   "SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW)"}},
-        FlagCase{"OnlyBitsAboveTheFour", 240,
+        FlagCase{"OnlyBitsAboveTheFour",
+                 240,
                  {"SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
                   "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)"}},
-        FlagCase{"BlendingAndDepthWriting", 5,
+        FlagCase{"BlendingAndDepthWriting",
+                 5,
                  {"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)", "SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA)",
                   "SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
                   "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)"}}),
@@ -162,22 +165,24 @@ TEST_F(EffectTest, AnEffectFileEndingEarlyLoadsNoShaderAndSaysSo) {
 TEST_F(EffectTest, MissingFilesAreReportedAndLoadingGoesOn) {
     WriteFile("data/test.effect", EffectFile("data/shaders/none.pso", "data/shaders/vertex.vso", 15));
     LoadEffect(effect, "data/test.effect");
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the shader file data/shaders/none.pso\", "
-                                            "null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to open the shader file data/shaders/none.pso\", "
+                            "null, MB_OK)"));
     EXPECT_NE(effect.vertexShader, nullptr);
     standin::ClearCalls();
     Effect missing = {};
     LoadEffect(missing, "data/none.effect");
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the effect file data/none.effect\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to open the effect file data/none.effect\", null, MB_OK)"));
 }
 
 TEST_F(EffectTest, BytecodeThatIsNotAWholeShaderNeverReachesThePlatform) {
     std::vector<std::byte> shader = FragmentShaderFile();
     const std::vector<std::vector<std::byte>> broken = {
-        Truncate(shader, shader.size() - 4),                            // no end token
-        Truncate(shader, shader.size() - 2),                            // not whole tokens
-        VertexShaderFile(),                                             // the other kind
-        Truncate(shader, 24),                                           // cut inside the table
+        Truncate(shader, shader.size() - 4), // no end token
+        Truncate(shader, shader.size() - 2), // not whole tokens
+        VertexShaderFile(),                  // the other kind
+        Truncate(shader, 24),                // cut inside the table
     };
     for (const auto& bytes : broken) {
         standin::ClearCalls();

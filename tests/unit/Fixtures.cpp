@@ -87,7 +87,9 @@ std::vector<std::byte> MeshFile(const std::vector<Vertex>& vertices, const std::
     return bytes;
 }
 
-std::vector<std::byte> ShaderFile(const std::string& assembly) { return ShaderBytes(AssembleShader(assembly, "fixture")); }
+std::vector<std::byte> ShaderFile(const std::string& assembly) {
+    return ShaderBytes(AssembleShader(assembly, "fixture"));
+}
 
 std::vector<std::byte> VertexShaderFile(std::initializer_list<const char*> uniforms) {
     std::string source = "vs_3_0\n";

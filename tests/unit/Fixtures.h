@@ -17,7 +17,7 @@ std::vector<std::byte> ShaderFile(const std::string& assembly);
 std::vector<std::byte> ShaderTokens(std::initializer_list<std::uint32_t> tokens);
 // A vs_3_0 shader that declares the given transform uniforms (all three by default).
 std::vector<std::byte> VertexShaderFile(std::initializer_list<const char*> uniforms = {
-    kLocalToWorldUniform, kWorldToViewUniform, kViewToScreenUniform});
+                                            kLocalToWorldUniform, kWorldToViewUniform, kViewToScreenUniform});
 // A ps_3_0 shader with float4 g_tint (c0), float g_opacity (c1) and sampler2D g_texture (s2).
 std::vector<std::byte> FragmentShaderFile();
 std::vector<std::byte> EffectFile(const std::string& fragmentPath, const std::string& vertexPath, std::uint8_t flags);

@@ -46,8 +46,9 @@ TEST_F(FrameRendererTest, DrawsARenderableWithItsBindsTransformsStreamAndIndices
     EXPECT_THAT(standin::Calls(),
                 ElementsAre("Clear(0, null, D3DCLEAR_TARGET|D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0)", "BeginScene()",
                             "SetVertexShader(VertexShader#1)", "SetPixelShader(PixelShader#1)",
-                            "SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)", "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)",
-                            "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)", "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)",
+                            "SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)",
+                            "SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE)", "SetRenderState(D3DRS_ZWRITEENABLE, FALSE)",
+                            "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)",
                             "SetFloatArray(ConstantTable#1, \"g_tint\", [1, 1, 1, 1])", "SetTexture(2, null)",
                             "SetMatrixTranspose(" + table +
                                 ", \"g_transform_localToWorld\", [1, 0, 0, 2, 0, 1, 0, 3, 0, 0, 1, -4, 0, 0, 0, 1])",
@@ -106,8 +107,8 @@ TEST_F(GameTest, TheStartUpSceneDrawsItsSixEntriesInListOrderEveryFrame) {
         for (std::size_t i = 0; i < 6; ++i) {
             const Mesh& mesh = sceneList[i].mesh;
             streams.push_back("SetStreamSource(0, " + standin::NameOf(mesh.vertexBuffer) + ", 0, 24)");
-            expected.push_back("DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, " + std::to_string(mesh.vertexCount) + ", 0, " +
-                               std::to_string(mesh.triangleCount) + ")");
+            expected.push_back("DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, " + std::to_string(mesh.vertexCount) +
+                               ", 0, " + std::to_string(mesh.triangleCount) + ")");
         }
         EXPECT_THAT(standin::CallsStartingWith("SetStreamSource"), ElementsAreArray(streams));
         EXPECT_THAT(standin::CallsStartingWith("DrawIndexedPrimitive"), ElementsAreArray(expected));

@@ -184,9 +184,8 @@ TEST_F(GameplayTest, TheHitSquareIsStrict) {
         float x, y;
         bool hit;
     };
-    const Case cases[] = {{0, 0, true},       {0.999f, 0.999f, true}, {1, 0, false},   {-1, 0, false},
-                          {0, 1, false},       {0, -1, false},         {nan, 0, false}, {0, nan, false},
-                          {-0.999f, -0.5f, true}};
+    const Case cases[] = {{0, 0, true},   {0.999f, 0.999f, true}, {1, 0, false},   {-1, 0, false},        {0, 1, false},
+                          {0, -1, false}, {nan, 0, false},        {0, nan, false}, {-0.999f, -0.5f, true}};
     for (const Case& c : cases) {
         sceneList[FirstTargetEntry].material.uniforms[1].values[0] = 1.0f;
         sceneList[CrosshairEntry].position = {c.x, c.y, 6};

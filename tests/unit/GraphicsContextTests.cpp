@@ -1,7 +1,7 @@
 // The graphics context: creating the interface and device, start-up order, failure reports and
 // the release of everything at the end.
-#include "GameTest.h"
 #include "Fixtures.h"
+#include "GameTest.h"
 #include "application/MainWindow.h"
 #include "graphics/GraphicsContext.h"
 #include "scene/Scene.h"
@@ -35,11 +35,12 @@ TEST_F(GraphicsContextTest, CreatesTheDeviceWithExactlyTheseParameters) {
     graphicsContext.renderWindow = mainWindow;
     ASSERT_TRUE(CreateDirect3DInterface());
     ASSERT_TRUE(CreateDirect3DDevice());
-    EXPECT_THAT(standin::Calls(),
-                ElementsAre("Direct3DCreate9(D3D_SDK_VERSION)",
-                            "CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd#1, D3DCREATE_HARDWARE_VERTEXPROCESSING, "
-                            "{0 0 D3DFMT_X8R8G8B8 1 D3DMULTISAMPLE_NONE 0 D3DSWAPEFFECT_DISCARD hwnd#1 TRUE TRUE "
-                            "D3DFMT_D16 0 0 D3DPRESENT_INTERVAL_DEFAULT})"));
+    EXPECT_THAT(
+        standin::Calls(),
+        ElementsAre("Direct3DCreate9(D3D_SDK_VERSION)",
+                    "CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd#1, D3DCREATE_HARDWARE_VERTEXPROCESSING, "
+                    "{0 0 D3DFMT_X8R8G8B8 1 D3DMULTISAMPLE_NONE 0 D3DSWAPEFFECT_DISCARD hwnd#1 TRUE TRUE "
+                    "D3DFMT_D16 0 0 D3DPRESENT_INTERVAL_DEFAULT})"));
     EXPECT_NE(graphicsContext.device, nullptr);
 }
 
@@ -57,7 +58,8 @@ TEST_F(GraphicsContextTest, NoDeviceShowsOneBoxAndLeavesEverythingNull) {
     OpenWindow();
     standin::FailCall("CreateDevice");
     EXPECT_FALSE(InitializeGraphics());
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a Direct3D9 device\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Direct3D failed to create a Direct3D9 device\", null, MB_OK)"));
     EXPECT_EQ(graphicsContext.direct3D, nullptr);
     EXPECT_EQ(graphicsContext.device, nullptr);
     EXPECT_EQ(graphicsContext.renderWindow, nullptr);
@@ -69,17 +71,17 @@ TEST_F(GraphicsContextTest, ThirdMeshFailingReleasesWhatWasCreatedAndLoadsNoMore
     OpenWindow();
     standin::FailCall("CreateIndexBuffer", 1, 2); // the third mesh's index buffer
     EXPECT_FALSE(InitializeGraphics());
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 3u);
     EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u); // no material
     EXPECT_THAT(CallsNamed({"Release", "SetVertexDeclaration"}),
                 ElementsAre("SetVertexDeclaration(VertexDeclaration#1)", "SetVertexDeclaration(VertexDeclaration#2)",
-                            "SetVertexDeclaration(VertexDeclaration#3)",
-                            "Release(VertexBuffer#1)", "Release(IndexBuffer#1)", "SetVertexDeclaration(null)",
-                            "Release(VertexDeclaration#1)", "Release(VertexBuffer#2)", "Release(IndexBuffer#2)",
-                            "SetVertexDeclaration(null)", "Release(VertexDeclaration#2)", "Release(VertexBuffer#3)",
-                            "SetVertexDeclaration(null)", "Release(VertexDeclaration#3)", "Release(Device#1)",
-                            "Release(Direct3D#1)"));
+                            "SetVertexDeclaration(VertexDeclaration#3)", "Release(VertexBuffer#1)",
+                            "Release(IndexBuffer#1)", "SetVertexDeclaration(null)", "Release(VertexDeclaration#1)",
+                            "Release(VertexBuffer#2)", "Release(IndexBuffer#2)", "SetVertexDeclaration(null)",
+                            "Release(VertexDeclaration#2)", "Release(VertexBuffer#3)", "SetVertexDeclaration(null)",
+                            "Release(VertexDeclaration#3)", "Release(Device#1)", "Release(Direct3D#1)"));
     EXPECT_EQ(standin::LiveObjectCount(), 0u);
 }
 
@@ -98,9 +100,9 @@ TEST_F(GraphicsContextTest, StartUpSetsTheDepthStatesAfterTheMaterials) {
             afterLastTexture.push_back(call);
         }
     }
-    EXPECT_THAT(afterLastTexture, ElementsAre("SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE)",
-                                              "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)",
-                                              "SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL)"));
+    EXPECT_THAT(afterLastTexture,
+                ElementsAre("SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE)", "SetRenderState(D3DRS_ZWRITEENABLE, TRUE)",
+                            "SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL)"));
     EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZENABLE), 1u);
     EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZWRITEENABLE), 1u);
     EXPECT_EQ(standin::RenderStateOf(graphicsContext.device, D3DRS_ZFUNC), 4u);

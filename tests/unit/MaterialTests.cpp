@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(MaterialTest, TwoRecordsPlaceTheNamesAtSeventyOneBytesPastThePath) {
-    std::vector<std::byte> file = MaterialFile("data/test.effect",
-                                               {{"g_tint", {0.5f, 0.25f, 1, 1}, 4}, {"g_opacity", {0.75f, 9, 9, 9}, 1}},
-                                               "g_texture", "data/textures/test.dds");
+    std::vector<std::byte> file =
+        MaterialFile("data/test.effect", {{"g_tint", {0.5f, 0.25f, 1, 1}, 4}, {"g_opacity", {0.75f, 9, 9, 9}, 1}},
+                     "g_texture", "data/textures/test.dds");
     const std::size_t e = std::strlen("data/test.effect");
     ASSERT_EQ(std::memcmp(file.data() + e + 71, "g_tint", 7), 0);
     Load(file);
@@ -46,9 +46,9 @@ TEST_F(MaterialTest, TwoRecordsPlaceTheNamesAtSeventyOneBytesPastThePath) {
     EXPECT_EQ(material.samplerIndex, 2u);
     EXPECT_NE(material.texture, nullptr);
     EXPECT_TRUE(MessageBoxes().empty());
-    EXPECT_THAT(Binding(), ElementsAre("SetFloatArray(ConstantTable#1, \"g_tint\", [0.5, 0.25, 1, 1])",
-                                       "SetFloatArray(ConstantTable#1, \"g_opacity\", [0.75])",
-                                       "SetTexture(2, Texture#1)"));
+    EXPECT_THAT(Binding(),
+                ElementsAre("SetFloatArray(ConstantTable#1, \"g_tint\", [0.5, 0.25, 1, 1])",
+                            "SetFloatArray(ConstantTable#1, \"g_opacity\", [0.75])", "SetTexture(2, Texture#1)"));
     EXPECT_EQ(standin::PixelConstant(graphicsContext.device, 1), (std::vector<float>{0.75f, 0, 0, 0}));
 }
 
@@ -73,10 +73,10 @@ TEST_F(MaterialTest, OnlyTheValueCountIsUploaded) {
     Load(MaterialFile("data/test.effect",
                       {{"g_tint", {1, 2, 3, 4}, 0}, {"g_opacity", {5, 6, 7, 8}, 1}, {"g_tint", {9, 8, 7, 6}, 4}},
                       "g_texture", "data/textures/test.dds"));
-    EXPECT_THAT(Binding(), ElementsAre("SetFloatArray(ConstantTable#1, \"g_tint\", [])",
-                                       "SetFloatArray(ConstantTable#1, \"g_opacity\", [5])",
-                                       "SetFloatArray(ConstantTable#1, \"g_tint\", [9, 8, 7, 6])",
-                                       "SetTexture(2, Texture#1)"));
+    EXPECT_THAT(Binding(),
+                ElementsAre("SetFloatArray(ConstantTable#1, \"g_tint\", [])",
+                            "SetFloatArray(ConstantTable#1, \"g_opacity\", [5])",
+                            "SetFloatArray(ConstantTable#1, \"g_tint\", [9, 8, 7, 6])", "SetTexture(2, Texture#1)"));
 }
 
 TEST_F(MaterialTest, ReservedBytesChangeNothing) {
@@ -172,11 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMaterial{"InsidePath", Truncate(kMaterial, 8), "ends inside its effect path", false},
         BrokenMaterial{"InsideCount", Truncate(kMaterial, kAfterPath + 3), "ends before its uniform count", true},
         BrokenMaterial{"CountAbove255", WithCount(256), "declares more than 255 uniforms", true},
-        BrokenMaterial{"InsideRecords", Truncate(kMaterial, kAfterPath + 4 + 20), "ends inside its uniform records", true},
+        BrokenMaterial{"InsideRecords", Truncate(kMaterial, kAfterPath + 4 + 20), "ends inside its uniform records",
+                       true},
         BrokenMaterial{"MoreRecordsThanBytes", WithCount(200), "ends inside its uniform records", true},
-        BrokenMaterial{"InsideNames", Truncate(kMaterial, kAfterPath + 4 + 33 + 3), "ends inside its uniform names", true},
+        BrokenMaterial{"InsideNames", Truncate(kMaterial, kAfterPath + 4 + 33 + 3), "ends inside its uniform names",
+                       true},
         BrokenMaterial{"NoSampler", Truncate(kMaterial, kAfterPath + 4 + 33 + 7), "ends inside its sampler name", true},
-        BrokenMaterial{"InsideTexturePath", Truncate(kMaterial, kMaterial.size() - 1), "ends inside its texture path", true}),
+        BrokenMaterial{"InsideTexturePath", Truncate(kMaterial, kMaterial.size() - 1), "ends inside its texture path",
+                       true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MaterialTest, AValueCountAboveFourIsReportedAndUploadsFour) {
@@ -189,8 +192,9 @@ TEST_F(MaterialTest, AValueCountAboveFourIsReportedAndUploadsFour) {
 
 TEST_F(MaterialTest, AMissingFileIsReportedAndLeavesTheMaterialEmpty) {
     LoadMaterial(material, "data/none.material");
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the material file data/none.material\", "
-                                            "null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to open the material file data/none.material\", "
+                            "null, MB_OK)"));
     EXPECT_EQ(material.uniformCount, 0);
     EXPECT_EQ(material.fragmentShader, nullptr);
 }

@@ -51,7 +51,8 @@ TEST_F(MeshTest, A92ByteFileFillsBothBuffersWithItsBytes) {
 }
 
 TEST_F(MeshTest, BytesAfterTheLastTriangleChangeNothing) {
-    WriteFile("data/padded.mesh", Concatenate(MeshFile(kTriangle, {0, 1, 2}), std::vector<std::byte>(7, std::byte{0xEE})));
+    WriteFile("data/padded.mesh",
+              Concatenate(MeshFile(kTriangle, {0, 1, 2}), std::vector<std::byte>(7, std::byte{0xEE})));
     ASSERT_TRUE(LoadMesh(mesh, "data/padded.mesh"));
     EXPECT_EQ(standin::ContentsOf(mesh.indexBuffer).size(), 12u);
     EXPECT_TRUE(MessageBoxes().empty());
@@ -84,7 +85,8 @@ TEST_F(MeshTest, OnlyPureSoftwareVertexProcessingAddsSoftwareUsage) {
         Mesh loaded = {};
         ASSERT_TRUE(LoadMesh(loaded, "data/triangle.mesh"));
         EXPECT_EQ(standin::CallsStartingWith("CreateVertexBuffer")[0],
-                  "CreateVertexBuffer(72, " + usage + ", 0, D3DPOOL_DEFAULT, null)") << "flags " << flags;
+                  "CreateVertexBuffer(72, " + usage + ", 0, D3DPOOL_DEFAULT, null)")
+            << "flags " << flags;
         EXPECT_EQ(standin::CallsStartingWith("CreateIndexBuffer")[0],
                   "CreateIndexBuffer(12, " + usage + ", D3DFMT_INDEX32, D3DPOOL_DEFAULT, null)");
     }
@@ -118,27 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailingStep{"CreateVertexDeclaration", "CreateVertexDeclaration", 0,
                     "Direct3D failed to create a Direct3D9 vertex declaration", false, true},
-        FailingStep{"SetVertexDeclaration", "SetVertexDeclaration", 0,
-                    "Direct3D failed to set the vertex declaration", false, true},
-        FailingStep{"CreateVertexBuffer", "CreateVertexBuffer", 0,
-                    "Direct3D failed to create a vertex buffer", false, true},
-        FailingStep{"LockVertexBuffer", "Lock", 0,
-                    "Direct3D failed to lock the vertex buffer", true, true},
-        FailingStep{"UnlockVertexBuffer", "Unlock", 0,
-                    "Direct3D failed to unlock the vertex buffer", true, true},
-        FailingStep{"CreateIndexBuffer", "CreateIndexBuffer", 0,
-                    "Direct3D failed to create an index buffer", true, false},
-        FailingStep{"LockIndexBuffer", "Lock", 1,
-                    "Direct3D failed to lock the index buffer", true, false},
-        FailingStep{"UnlockIndexBuffer", "Unlock", 1,
-                    "Direct3D failed to unlock the index buffer", true, true}),
+        FailingStep{"SetVertexDeclaration", "SetVertexDeclaration", 0, "Direct3D failed to set the vertex declaration",
+                    false, true},
+        FailingStep{"CreateVertexBuffer", "CreateVertexBuffer", 0, "Direct3D failed to create a vertex buffer", false,
+                    true},
+        FailingStep{"LockVertexBuffer", "Lock", 0, "Direct3D failed to lock the vertex buffer", true, true},
+        FailingStep{"UnlockVertexBuffer", "Unlock", 0, "Direct3D failed to unlock the vertex buffer", true, true},
+        FailingStep{"CreateIndexBuffer", "CreateIndexBuffer", 0, "Direct3D failed to create an index buffer", true,
+                    false},
+        FailingStep{"LockIndexBuffer", "Lock", 1, "Direct3D failed to lock the index buffer", true, false},
+        FailingStep{"UnlockIndexBuffer", "Unlock", 1, "Direct3D failed to unlock the index buffer", true, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MeshTest, UnreadableCreationParametersAreReportedByBothSteps) {
     WriteFile("data/triangle.mesh", MeshFile(kTriangle, {0, 1, 2}));
     standin::FailCall("GetCreationParameters", 2);
     EXPECT_FALSE(LoadMesh(mesh, "data/triangle.mesh"));
-    const std::string box = "MessageBoxA(null, \"Direct3D failed to get the device's creation parameters\", null, MB_OK)";
+    const std::string box =
+        "MessageBoxA(null, \"Direct3D failed to get the device's creation parameters\", null, MB_OK)";
     EXPECT_THAT(MessageBoxes(), ElementsAre(box, box));
     EXPECT_EQ(standin::CountCalls("Create"), 0u);
 }
@@ -174,16 +173,15 @@ const std::vector<std::byte> kGoodMesh = MeshFile(kTriangle, {0, 1, 2});
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenMeshTest,
-    ::testing::Values(
-        BrokenMesh{"Empty", {}, "ends before its vertex count"},
-        BrokenMesh{"HalfACount", Truncate(kGoodMesh, 3), "ends before its vertex count"},
-        BrokenMesh{"InsideVertices", Truncate(kGoodMesh, 40), "ends inside its vertices"},
-        BrokenMesh{"NoTriangleCount", Truncate(kGoodMesh, 78), "ends inside its vertices"},
-        BrokenMesh{"InsideTriangles", Truncate(kGoodMesh, 91), "ends inside its triangles"},
-        BrokenMesh{"IndexAtVertexCount", MeshFile(kTriangle, {0, 1, 3}),
-                   "has a triangle index that is not below its vertex count"},
-        BrokenMesh{"IndexFarBeyond", MeshFile(kTriangle, {0xFFFFFFFF, 1, 2}),
-                   "has a triangle index that is not below its vertex count"}),
+    ::testing::Values(BrokenMesh{"Empty", {}, "ends before its vertex count"},
+                      BrokenMesh{"HalfACount", Truncate(kGoodMesh, 3), "ends before its vertex count"},
+                      BrokenMesh{"InsideVertices", Truncate(kGoodMesh, 40), "ends inside its vertices"},
+                      BrokenMesh{"NoTriangleCount", Truncate(kGoodMesh, 78), "ends inside its vertices"},
+                      BrokenMesh{"InsideTriangles", Truncate(kGoodMesh, 91), "ends inside its triangles"},
+                      BrokenMesh{"IndexAtVertexCount", MeshFile(kTriangle, {0, 1, 3}),
+                                 "has a triangle index that is not below its vertex count"},
+                      BrokenMesh{"IndexFarBeyond", MeshFile(kTriangle, {0xFFFFFFFF, 1, 2}),
+                                 "has a triangle index that is not below its vertex count"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MeshTest, ACountThatOverflows32BitsIsTooShortNotWrapped) {
@@ -197,7 +195,8 @@ TEST_F(MeshTest, ACountThatOverflows32BitsIsTooShortNotWrapped) {
 
 TEST_F(MeshTest, AMissingFileIsReportedByPath) {
     EXPECT_FALSE(LoadMesh(mesh, "data/nowhere.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/nowhere.mesh\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/nowhere.mesh\", null, MB_OK)"));
     EXPECT_THAT(standin::CallsStartingWith("OutputDebugStringA"),
                 ElementsAre("OutputDebugStringA(\"Failed to open the mesh file data/nowhere.mesh\")"));
 }
@@ -207,7 +206,8 @@ TEST_F(MeshTest, AMissingFileIsReportedByPath) {
 TEST_F(MeshTest, AMeshWithoutTrianglesFailsBecauseTheDeviceMakesNoEmptyBuffer) {
     WriteFile("data/points.mesh", MeshFile(kTriangle, {}));
     EXPECT_FALSE(LoadMesh(mesh, "data/points.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
     EXPECT_EQ(mesh.indexBuffer, nullptr);
     EXPECT_NE(mesh.vertexBuffer, nullptr);
 }
@@ -215,8 +215,9 @@ TEST_F(MeshTest, AMeshWithoutTrianglesFailsBecauseTheDeviceMakesNoEmptyBuffer) {
 TEST_F(MeshTest, AMeshWithoutVerticesFailsBothBuffers) {
     WriteFile("data/nothing.mesh", MeshFile({}, {}));
     EXPECT_FALSE(LoadMesh(mesh, "data/nothing.mesh"));
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Direct3D failed to create a vertex buffer\", null, MB_OK)",
-                                            "MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Direct3D failed to create a vertex buffer\", null, MB_OK)",
+                            "MessageBoxA(null, \"Direct3D failed to create an index buffer\", null, MB_OK)"));
 }
 
 // A file whose length, taken by seeking to its end, is more than a read gives: sysfs reports a
@@ -227,8 +228,10 @@ TEST_F(MeshTest, AFileThatReadsShortIsReportedAsNotReadWhole) {
         GTEST_SKIP() << path << " is not here";
     }
     EXPECT_FALSE(LoadMesh(mesh, path));
-    EXPECT_THAT(MessageBoxes(),
-                ElementsAre("MessageBoxA(null, \"Failed to read the mesh file /sys/devices/system/cpu/online whole\", null, MB_OK)"));
+    EXPECT_THAT(
+        MessageBoxes(),
+        ElementsAre(
+            "MessageBoxA(null, \"Failed to read the mesh file /sys/devices/system/cpu/online whole\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 0u);
 }
 

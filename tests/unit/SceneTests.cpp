@@ -22,9 +22,7 @@ TEST(SceneListTest, GrowsByHalfAgainAndAtLeastByOne) {
 
 class SceneTest : public GameTest {
 protected:
-    void StartUp() {
-        StartOnGameContent();
-    }
+    void StartUp() { StartOnGameContent(); }
 };
 
 TEST_F(SceneTest, StartUpPlacesTheSixRenderablesInDrawingOrder) {
@@ -37,9 +35,12 @@ TEST_F(SceneTest, StartUpPlacesTheSixRenderablesInDrawingOrder) {
         Vector3 position;
     };
     const Expected expected[] = {
-        {FloorMesh, MetalMaterial, {0, -2, 0}},           {TransparentObjectMesh, WoodMaterial, {0, 1, -10.5f}},
-        {SphereMesh, MetalTransparentMaterial, {0, 0, -3.5f}}, {SphereMesh, WoodTransparentMaterial, {-4.5f, 0, 0}},
-        {PlaneUpMesh, CrosshairMaterial, {0, 0, 6}},      {GunMesh, GunMaterial, {0, -2.2f, 0}},
+        {FloorMesh, MetalMaterial, {0, -2, 0}},
+        {TransparentObjectMesh, WoodMaterial, {0, 1, -10.5f}},
+        {SphereMesh, MetalTransparentMaterial, {0, 0, -3.5f}},
+        {SphereMesh, WoodTransparentMaterial, {-4.5f, 0, 0}},
+        {PlaneUpMesh, CrosshairMaterial, {0, 0, 6}},
+        {GunMesh, GunMaterial, {0, -2.2f, 0}},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         const Renderable& entry = sceneList[i];
@@ -78,7 +79,8 @@ TEST_F(SceneTest, TheFourthMeshFailingLeavesTheListEmptyAndLoadsNoMaterial) {
     std::filesystem::remove("data/floor.mesh");
     ASSERT_TRUE(OpenMainWindow());
     EXPECT_FALSE(InitializeGraphics());
-    EXPECT_THAT(MessageBoxes(), ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/floor.mesh\", null, MB_OK)"));
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("MessageBoxA(null, \"Failed to open the mesh file data/floor.mesh\", null, MB_OK)"));
     EXPECT_EQ(standin::CountCalls("CreateVertexDeclaration"), 3u); // the fifth mesh is never read
     EXPECT_EQ(standin::CountCalls("D3DXGetShaderConstantTable"), 0u);
     EXPECT_EQ(sceneList.Count(), 0u);

@@ -67,12 +67,12 @@ TEST(ShaderAssemblerTest, EncodesModifiersSwizzlesMasksAndDefinitions) {
                                  "mov o2.xy, r2.xy  // comment\n",
                                  "vs");
     EXPECT_THAT(Body(tokens),
-                ElementsAre(0x05000051u, 0xA00F0004u, 0x3F800000u, 0x3F000000u, 0x00000000u, 0x40000000u,  // def
-                            0x0200001Fu, 0x80010005u, 0xE0030002u,                                          // dcl
-                            0x02000001u, 0x80150001u, 0xA1390004u,                                          // mov_sat
-                            0x03000002u, 0x800F0000u, 0x80E40001u, 0xA1000004u,                             // sub as add
-                            0x02000006u, 0x80080002u, 0x80550001u,                                          // rcp
-                            0x02000001u, 0xE0030002u, 0x80540002u,                                          // mov
+                ElementsAre(0x05000051u, 0xA00F0004u, 0x3F800000u, 0x3F000000u, 0x00000000u, 0x40000000u, // def
+                            0x0200001Fu, 0x80010005u, 0xE0030002u,                                        // dcl
+                            0x02000001u, 0x80150001u, 0xA1390004u,                                        // mov_sat
+                            0x03000002u, 0x800F0000u, 0x80E40001u, 0xA1000004u,                           // sub as add
+                            0x02000006u, 0x80080002u, 0x80550001u,                                        // rcp
+                            0x02000001u, 0xE0030002u, 0x80540002u,                                        // mov
                             0x0000FFFFu));
 }
 
@@ -139,8 +139,10 @@ TEST(ShaderAssemblerTest, ReportsWhatItCannotAssembleWithFileAndLine) {
         {"vs_3_0\ntexld r0, r1, s0\n", "shader.asm:2: texld is not available in vs_3_0"},
         {"ps_3_0\ntexld r0, r1, s0\n", "shader.asm:2: sampler s0 is used but not declared"},
         {"vs_3_0\nuniform float4x4 g_m c254\n", "shader.asm:2: uniform g_m runs past the last constant register"},
-        {"vs_3_0\nuniform float4 g_a c1\nuniform float4x4 g_b c0\n", "shader.asm:2: uniforms g_a and g_b share a register"},
-        {"vs_3_0\nuniform float4 g_a c3\ndef c3, 1, 1, 1, 1\n", "shader.asm:2: uniform g_a lives in a register that def sets"},
+        {"vs_3_0\nuniform float4 g_a c1\nuniform float4x4 g_b c0\n",
+         "shader.asm:2: uniforms g_a and g_b share a register"},
+        {"vs_3_0\nuniform float4 g_a c3\ndef c3, 1, 1, 1, 1\n",
+         "shader.asm:2: uniform g_a lives in a register that def sets"},
         {"vs_3_0\nuniform sampler2D g_s c0\n", "shader.asm:2: uniform g_s of type sampler2D cannot live in c0"},
         {"vs_3_0\ndef c0, 1, x, 1, 1\n", "shader.asm:2: 'x' is not a finite number"},
     };

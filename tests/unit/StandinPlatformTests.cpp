@@ -94,8 +94,8 @@ TEST_F(StandinPlatformTest, EmptyBuffersAreRefusedAsUnderWine) {
     const HRESULT invalidArgument = static_cast<HRESULT>(0x80070057u);
     EXPECT_EQ(graphicsContext.device->CreateVertexBuffer(0, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &vertices, nullptr),
               invalidArgument);
-    EXPECT_EQ(graphicsContext.device->CreateIndexBuffer(0, D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_DEFAULT, &indices,
-                                                        nullptr),
+    EXPECT_EQ(graphicsContext.device->CreateIndexBuffer(0, D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_DEFAULT,
+                                                        &indices, nullptr),
               invalidArgument);
 }
 
