@@ -80,7 +80,9 @@ class Platform:
     @classmethod
     def shared(cls):
         if cls._shared is None:
-            cls._shared = Platform(os.path.join(build_dir(), "wineprefix")).start()
+            # GAME_WINE_PREFIX lets a measurement run beside the tests without sharing their server.
+            prefix = os.environ.get("GAME_WINE_PREFIX", os.path.join(build_dir(), "wineprefix"))
+            cls._shared = Platform(prefix).start()
             atexit.register(cls._shared.stop)
         return cls._shared
 
