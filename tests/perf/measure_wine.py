@@ -22,16 +22,19 @@ FPS_LINE = re.compile(r"@ approx ([0-9.]+)fps")
 TRACE_LINE = re.compile(r"^\s*(\d+\.\d+):([0-9a-f]+):[0-9a-f]+:(\w+):(\w+):(\w+) (.*)$")
 
 
-def find_process(executable):
-    """The process id of the running program (not of report_exit.exe, which started it)."""
+def find_process(executable, prefix):
+    """The process id of the running program in the Wine prefix `prefix` (not of report_exit.exe,
+    which started it, nor of a program of the same name that another prefix runs)."""
     name = os.path.basename(executable)
     for entry in os.listdir("/proc"):
         try:
             with open("/proc/%s/cmdline" % entry, "rb") as f:
                 command = f.read().decode("latin-1")
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                environment = f.read().decode("latin-1").split("\0")
         except (OSError, ValueError):
             continue
-        if name in command and "report_exit" not in command:
+        if name in command and "report_exit" not in command and "WINEPREFIX=" + prefix in environment:
             return entry
     raise AssertionError("no process of %s" % name)
 
@@ -60,7 +63,7 @@ def frames_per_second(executable, seconds):
     and the processor milliseconds per frame that each group of the program's threads used."""
     with Game(executable=executable, wine_debug="-all,+fps") as game:
         window = game.wait_for_first_frames()
-        pid = find_process(executable)
+        pid = find_process(executable, game.platform.prefix)
         before = thread_times(pid)
         time.sleep(seconds)
         after = thread_times(pid)
