@@ -94,6 +94,22 @@ public:
     PixelShader() : Object("PixelShader") {}
 };
 
+// What the device answers to a buffer of `length` bytes: no empty buffer, none beyond what it holds.
+template <typename Made, typename Interface>
+HRESULT MakeBuffer(const Call& call, std::string_view kind, UINT length, Interface** buffer) {
+    if (call.Fails()) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (length == 0) {
+        return standin::detail::kInvalidArgument; // as measured under Wine
+    }
+    if (length > standin::detail::kLargestBuffer) {
+        return standin::detail::kOutOfVideoMemory;
+    }
+    *buffer = new Made(kind, length);
+    return D3D_OK;
+}
+
 class Device final : public Object<IDirect3DDevice9> {
 public:
     Device() : Object("Device") {}
@@ -131,33 +147,13 @@ public:
                                HANDLE* sharedHandle) override {
         Call call("CreateVertexBuffer", length, Flags<UsageNames>{usage}, fvf, pool,
                   static_cast<const void*>(sharedHandle));
-        if (call.Fails()) {
-            return D3DERR_INVALIDCALL;
-        }
-        if (length == 0) {
-            return standin::detail::kInvalidArgument; // the platform makes no empty buffer
-        }
-        if (length > standin::detail::kLargestBuffer) {
-            return standin::detail::kOutOfVideoMemory;
-        }
-        *buffer = new VertexBuffer("VertexBuffer", length);
-        return D3D_OK;
+        return MakeBuffer<VertexBuffer>(call, "VertexBuffer", length, buffer);
     }
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
                               HANDLE* sharedHandle) override {
         Call call("CreateIndexBuffer", length, Flags<UsageNames>{usage}, format, pool,
                   static_cast<const void*>(sharedHandle));
-        if (call.Fails()) {
-            return D3DERR_INVALIDCALL;
-        }
-        if (length == 0) {
-            return standin::detail::kInvalidArgument; // the platform makes no empty buffer
-        }
-        if (length > standin::detail::kLargestBuffer) {
-            return standin::detail::kOutOfVideoMemory;
-        }
-        *buffer = new IndexBuffer("IndexBuffer", length);
-        return D3D_OK;
+        return MakeBuffer<IndexBuffer>(call, "IndexBuffer", length, buffer);
     }
     HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override {
         Call call("CreateVertexShader",
