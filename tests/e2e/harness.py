@@ -206,14 +206,22 @@ class Game:
         with open(self.stderr_path, "rb") as f:
             return f.read().decode("latin-1")
 
-    def _wait_until(self, condition, timeout, what, interval=0.1):
+    def _wait_until(self, condition, timeout, what=None, interval=0.1):
+        """True once `condition()` holds. At the deadline: an AssertionError naming `what`, or False
+        when there is no `what` (the caller decides)."""
         deadline = time.time() + timeout
         while True:
             if condition():
-                return
+                return True
             if time.time() > deadline:
+                if what is None:
+                    return False
                 raise AssertionError("waited %s s for %s" % (timeout, what))
             time.sleep(interval)
+
+    def _require_running(self, before):
+        if self.process.poll() is not None:
+            raise AssertionError("the game ended (code %s) before %s" % (self.exit_code(), before))
 
     # -- windows ----------------------------------------------------------------------------
     def run(self, *command, check=True):
@@ -231,16 +239,14 @@ class Game:
         return [int(w) for w in result.stdout.split()]
 
     def wait_for_window(self, title, timeout=60):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            windows = self.find_windows(title)
-            if windows:
-                return windows[0]
-            if self.process.poll() is not None:
-                raise AssertionError("the game ended (code %s) before a window titled %r appeared"
-                                     % (self.exit_code(), title))
-            time.sleep(0.2)
-        raise AssertionError("no window titled %r within %s s" % (title, timeout))
+        found = []
+        def appeared():
+            found[:] = self.find_windows(title)
+            if not found:
+                self._require_running("a window titled %r appeared" % title)
+            return bool(found)
+        self._wait_until(appeared, timeout, "a window titled %r" % title, interval=0.2)
+        return found[0]
 
     def geometry(self, window):
         info = self.run("xwininfo", "-id", str(window))
@@ -259,8 +265,7 @@ class Game:
         failure box comes before the first Present) and frames are being presented."""
         wanted = self.frame_reports() + reports
         def presenting():
-            if self.process.poll() is not None:
-                raise AssertionError("the game ended (code %s) before presenting frames" % self.exit_code())
+            self._require_running("presenting frames")
             return self.frame_reports() >= wanted
         self._wait_until(presenting, timeout, "frames to be presented")
 
@@ -296,11 +301,8 @@ class Game:
             self.focus(box, check=False)
             time.sleep(0.3)
             self.run("xdotool", "key", key)
-            try:
-                self._wait_until(gone, 1.5, "the box to go")
+            if self._wait_until(gone, 1.5):
                 return
-            except AssertionError:
-                pass
         raise AssertionError("the box %r did not take %s" % (title, key))
 
     # -- screen -----------------------------------------------------------------------------
