@@ -18,25 +18,50 @@ function(add_game_content_tools_for_host)
   set(GAME_CONTENT_TOOL_TARGET host_content_tools PARENT_SCOPE)
 endfunction()
 
+# Extra DEPENDS: files the source reads in turn (a mesh source's models).
 function(game_content_command output source verb)
   get_filename_component(output_dir ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${GAME_CONTENT_TOOL} ${verb} ${source} ${output}
-    DEPENDS ${source} ${GAME_CONTENT_TOOL} ${GAME_CONTENT_TOOL_TARGET}
+    DEPENDS ${source} ${GAME_CONTENT_TOOL} ${GAME_CONTENT_TOOL_TARGET} ${ARGN}
     COMMENT "Building ${output}"
     VERBATIM)
 endfunction()
 
 # Every source of one kind, content/PATTERN, becomes OUTPUT_DIR/NAME.EXTENSION through the
-# tool's VERB; the outputs are added to the list named `outputs_var`.
+# tool's VERB; the outputs are added to the list named `outputs_var`. Two sources that would make
+# one file (a picture beside a procedural texture of the same name) stop the configuration.
+# MATCHING: a regular expression the lowercased file name must match as well.
+# READS: patterns of the files these sources may read (models), which rebuild them when changed.
 function(build_content_files outputs_var pattern output_dir extension verb)
+  cmake_parse_arguments(CONTENT "" "MATCHING" "READS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/${pattern})
+  if(CONTENT_MATCHING)
+    set(matching)
+    foreach(source ${sources})
+      get_filename_component(name ${source} NAME)
+      string(TOLOWER ${name} name)
+      if(name MATCHES "${CONTENT_MATCHING}")
+        list(APPEND matching ${source})
+      endif()
+    endforeach()
+    set(sources ${matching})
+  endif()
+  set(read_files)
+  foreach(read_pattern ${CONTENT_READS})
+    file(GLOB_RECURSE matched CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/${read_pattern})
+    list(APPEND read_files ${matched})
+  endforeach()
   set(outputs ${${outputs_var}})
   foreach(source ${sources})
     get_filename_component(name ${source} NAME_WE)
-    game_content_command(${output_dir}/${name}.${extension} ${source} ${verb})
-    list(APPEND outputs ${output_dir}/${name}.${extension})
+    set(output ${output_dir}/${name}.${extension})
+    if(output IN_LIST outputs)
+      message(FATAL_ERROR "Two sources in content/ build ${output}; keep one (${source} is the second).")
+    endif()
+    game_content_command(${output} ${source} ${verb} ${read_files})
+    list(APPEND outputs ${output})
   endforeach()
   set(${outputs_var} ${outputs} PARENT_SCOPE)
 endfunction()
@@ -44,12 +69,14 @@ endfunction()
 # Every source under content/ becomes one file under `data_dir`.
 function(add_game_content target data_dir)
   set(outputs)
-  build_content_files(outputs meshes/*.shape ${data_dir} mesh mesh)
+  build_content_files(outputs meshes/*.shape ${data_dir} mesh mesh READS meshes/*.obj)
   build_content_files(outputs materials/*.material.txt ${data_dir} material material)
   build_content_files(outputs effects/*.effect.txt ${data_dir}/effects effect effect)
   build_content_files(outputs shaders/*.vs.asm ${data_dir}/shaders vso assemble)
   build_content_files(outputs shaders/*.ps.asm ${data_dir}/shaders pso assemble)
   build_content_files(outputs textures/*.texture.txt ${data_dir}/textures dds texture)
+  # Pictures as painters save them; the file's extension, in any case, tells the tool.
+  build_content_files(outputs textures/* ${data_dir}/textures dds texture MATCHING "\\.(png|jpe?g|tga|bmp)$")
   # Everything the scene reaches is checked the way the game will read it.
   get_filename_component(game_folder ${data_dir} DIRECTORY)
   set(stamp ${CMAKE_BINARY_DIR}/content-checked.stamp)

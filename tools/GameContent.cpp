@@ -8,6 +8,7 @@
 #include "ContentChecker.h"
 #include "EffectBuilder.h"
 #include "IconBuilder.h"
+#include "ImageImporter.h"
 #include "MaterialBuilder.h"
 #include "MeshBuilder.h"
 #include "OutputFile.h"
@@ -33,7 +34,9 @@ std::vector<std::byte> Build(const std::string& verb, const std::string& sourceP
         return BuildMaterial(source, sourcePath);
     }
     if (verb == "texture") {
-        return DdsFileBytes(BuildMipChain(BuildTextureImage(source, sourcePath)));
+        Image image = IsImageFileName(sourcePath) ? StretchToPowersOfTwo(DecodeImageFile(source, sourcePath))
+                                                  : BuildTextureImage(source, sourcePath);
+        return DdsFileBytes(BuildMipChain(image));
     }
     if (verb == "icon") {
         return IcoFileBytes(BuildIconImages(source, sourcePath));

@@ -2,10 +2,14 @@
 // before the file is written.
 #include "MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
+#include "MeshGeometry.h"
+#include "ObjImporter.h"
 #include "OutputFile.h"
 #include "SourceText.h"
 
@@ -15,34 +19,10 @@ constexpr float kPi = 3.14159265358979f;
 // Far more than any of the game's meshes needs; a source asking for more is a mistake.
 constexpr std::size_t kMostVertices = std::size_t{1} << 20;
 
-struct Vec3 {
-    float x, y, z;
-};
-
-Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Subtract(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Normalize(Vec3 a) {
-    float length = std::sqrt(Dot(a, a));
-    return length > 0 ? Vec3{a.x / length, a.y / length, a.z / length} : Vec3{0, 1, 0};
-}
-
-// The vertex formats carry no normals, so a fixed light from the upper left front is baked into
-// the vertex colours: shaded spheres without lighting in the shaders.
-std::uint32_t Lit(std::uint32_t color, Vec3 normal) {
-    const Vec3 light = Normalize({-0.35f, 0.8f, 0.5f});
-    float brightness = 0.4f + 0.6f * std::fmax(0.0f, Dot(Normalize(normal), light));
-    std::uint32_t result = color & 0xFF000000;
-    for (int shift = 0; shift < 24; shift += 8) {
-        result |= static_cast<std::uint32_t>(static_cast<float>((color >> shift) & 0xFF) * brightness + 0.5f) << shift;
-    }
-    return result;
-}
-
 struct Part {
     std::string kind;
     std::map<std::string, std::vector<float>> values;
+    std::map<std::string, std::string> names; // file and object, for a model
     std::uint32_t color = 0xFFFFFFFF;
 
     float Get(const std::string& key, std::size_t index, float fallback) const {
@@ -211,19 +191,71 @@ void AddCylinder(Builder& builder, const Part& part, bool cone) {
     }
 }
 
+// A model from an OBJ file beside the mesh source (or in a folder below it), placed as the line says.
+void AddModel(MeshData& mesh, const Part& part, const SourceLine& line, const std::string& sourceName,
+              const ReadModelFile& readModel) {
+    auto found = part.names.find("file");
+    if (found == part.names.end()) {
+        throw ContentError(sourceName, line.number, "a model needs a file");
+    }
+    const std::filesystem::path file(found->second);
+    bool outside = file.has_root_name() || file.has_root_directory();
+    for (const std::filesystem::path& step : file) {
+        outside = outside || step == "..";
+    }
+    if (outside) {
+        throw ContentError(sourceName, line.number,
+                           "the model file '" + found->second + "' must lie beside the mesh source or below it");
+    }
+    ModelPlacement placement;
+    const float scale = part.Get("scale", 0, 1);
+    placement.scale = {scale, part.Get("scale", 1, scale), part.Get("scale", 2, scale)};
+    if (placement.scale.x == 0 || placement.scale.y == 0 || placement.scale.z == 0) {
+        throw ContentError(sourceName, line.number, "a scale of 0 flattens the model");
+    }
+    placement.rotationDegrees = {part.Get("rotate", 0, 0), part.Get("rotate", 1, 0), part.Get("rotate", 2, 0)};
+    placement.offset = {part.Get("offset", 0, 0), part.Get("offset", 1, 0), part.Get("offset", 2, 0)};
+    placement.color = part.color;
+    std::string text;
+    try {
+        text = readModel(found->second);
+    } catch (const ContentError& error) {
+        throw ContentError(sourceName, line.number, std::string("cannot read the model: ") + error.what());
+    }
+    const ObjModel model = ReadObjModel(text, found->second);
+    auto object = part.names.find("object");
+    const std::string wanted = object == part.names.end() ? "" : object->second;
+    if (!wanted.empty() && std::find(model.objects.begin(), model.objects.end(), wanted) == model.objects.end()) {
+        std::string names;
+        for (const std::string& name : model.objects) {
+            names += (names.empty() ? "'" : ", '") + name + "'";
+        }
+        throw ContentError(sourceName, line.number,
+                           "'" + found->second + "' has no object or group named '" + wanted + "' (it has " +
+                               (names.empty() ? "none" : names) + ")");
+    }
+    if (AddObjModel(model, wanted, placement, mesh) == 0) {
+        throw ContentError(sourceName, line.number, "the model '" + found->second + "' has no faces to draw");
+    }
+}
+
 Part ParsePart(const SourceLine& line, const std::string& sourceName) {
-    static const std::map<std::string, std::size_t> kValueCounts = {{"center", 3}, {"radius", 1}, {"segments", 1},
-                                                                    {"rings", 1},  {"size", 3},   {"uv", 2},
-                                                                    {"length", 1}, {"tube", 1},   {"sides", 1}};
+    static const std::map<std::string, std::size_t> kValueCounts = {
+        {"center", 3}, {"radius", 1}, {"segments", 1}, {"rings", 1}, {"size", 3},  {"uv", 2},
+        {"length", 1}, {"tube", 1},   {"sides", 1},    {"scale", 3}, {"rotate", 3}, {"offset", 3}};
     Part part;
     part.kind = line.words[0];
     for (std::size_t at = 1; at < line.words.size();) {
         const std::string& key = line.words[at++];
-        if (key == "color") {
+        if (key == "color" || key == "file" || key == "object") {
             if (at >= line.words.size()) {
-                throw ContentError(sourceName, line.number, "color needs a value");
+                throw ContentError(sourceName, line.number, key + " needs a value");
             }
-            part.color = ParseColor(sourceName, line.number, line.words[at++]);
+            if (key == "color") {
+                part.color = ParseColor(sourceName, line.number, line.words[at++]);
+            } else {
+                part.names[key] = line.words[at++];
+            }
             continue;
         }
         auto count = kValueCounts.find(key);
@@ -252,7 +284,12 @@ Part ParsePart(const SourceLine& line, const std::string& sourceName) {
 
 } // namespace
 
-MeshData BuildMeshData(std::string_view source, const std::string& sourceName) {
+ReadModelFile ModelFilesBeside(const std::string& sourcePath) {
+    const std::filesystem::path folder = std::filesystem::path(sourcePath).parent_path();
+    return [folder](const std::string& file) { return ReadSourceFile((folder / file).string()); };
+}
+
+MeshData BuildMeshData(std::string_view source, const std::string& sourceName, const ReadModelFile& readModel) {
     MeshData mesh;
     Builder builder(mesh);
     for (const SourceLine& line : SplitSourceLines(source, "#", false)) {
@@ -269,6 +306,8 @@ MeshData BuildMeshData(std::string_view source, const std::string& sourceName) {
             AddQuad(builder, part);
         } else if (part.kind == "torus") {
             AddTorus(builder, part);
+        } else if (part.kind == "model") {
+            AddModel(mesh, part, line, sourceName, readModel);
         } else {
             throw ContentError(sourceName, line.number, "unknown part '" + part.kind + "'");
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DdsFile.h"
+#include "LinearLight.h"
 #include "OutputFile.h"
 #include "SourceText.h"
 
@@ -158,26 +159,15 @@ std::vector<Image> BuildMipChain(const Image& image) {
         level.pixels.resize(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height));
         for (int y = 0; y < level.height; ++y) {
             for (int x = 0; x < level.width; ++x) {
-                // Box filter over the 2 x 2 block above (a pair once one side is 1).
-                std::uint32_t sums[4] = {};
-                int samples = 0;
+                // A box over the 2 x 2 block above (a pair once one side is 1), in linear light.
+                LinearBlend blend;
                 for (int dy = 0; dy < (above.height > 1 ? 2 : 1); ++dy) {
                     for (int dx = 0; dx < (above.width > 1 ? 2 : 1); ++dx) {
-                        std::uint32_t p =
-                            above.At(std::min(above.width - 1, x * 2 + dx), std::min(above.height - 1, y * 2 + dy));
-                        for (int c = 0; c < 4; ++c) {
-                            sums[c] += Channel(p, c * 8);
-                        }
-                        ++samples;
+                        blend.Add(above.At(std::min(above.width - 1, x * 2 + dx), std::min(above.height - 1, y * 2 + dy)),
+                                  1);
                     }
                 }
-                std::uint32_t result = 0;
-                for (int c = 0; c < 4; ++c) {
-                    result |=
-                        ((sums[c] + static_cast<std::uint32_t>(samples) / 2) / static_cast<std::uint32_t>(samples))
-                        << (c * 8);
-                }
-                level.At(x, y) = result;
+                level.At(x, y) = blend.Result();
             }
         }
         levels.push_back(std::move(level));

@@ -1,5 +1,6 @@
-// Texture sources: procedural pictures described by a few named values, written as DDS files of
-// 32-bit A8R8G8B8 pixels with a full box-filtered mip chain.
+// Texture sources: procedural pictures described by a few named values, or image files (see
+// ImageImporter.h), written as DDS files of 32-bit A8R8G8B8 pixels with a full mip chain, each
+// level a box filter of the one above in linear light.
 #pragma once
 
 #include <cstddef>

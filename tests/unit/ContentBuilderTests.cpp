@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "GameTest.h"
 #include "IconBuilder.h"
+#include "LinearLight.h"
 #include "MaterialBuilder.h"
 #include "MeshBuilder.h"
 #include "SourceText.h"
@@ -77,7 +78,7 @@ const std::uint8_t k2x2Dds[] = {
     0xFF, 0x00, 0x00, 0xFF, // opaque blue
     0x00, 0x00, 0xFF, 0x00, // red without alpha
     0xFF, 0xFF, 0xFF, 0xFF, // opaque white
-    0x80, 0x40, 0x80, 0xBF, // level 1: the four averaged and rounded
+    0xD5, 0x9C, 0x9C, 0xBF, // level 1: the four mixed in linear light, weighted by alpha (below)
 };
 // clang-format on
 
@@ -276,12 +277,24 @@ TEST(TextureBuilderTest, APictureOfOneLevelNamesNoMipChain) {
     EXPECT_EQ(DdsFileBytes(BuildMipChain(image)), expected);
 }
 
-TEST(TextureBuilderTest, MipLevelsAverageTheLevelAbove) {
+TEST(TextureBuilderTest, MipLevelsMixTheLevelAboveInLinearLightWeightedByAlpha) {
     Image image{2, 2, {0xFF000000, 0xFF0000FF, 0x00FF0000, 0xFFFFFFFF}};
     std::vector<Image> levels = BuildMipChain(image);
     ASSERT_EQ(levels.size(), 2u);
-    EXPECT_EQ(levels[1].pixels[0],
-              0xBF804080u); // rounded: (510 + 2) / 4 = 128, (255 + 2) / 4 = 64, (765 + 2) / 4 = 191
+    // Alpha: (255 + 255 + 0 + 255) / 4 = 191.25. The transparent red pixel adds no colour; of the
+    // three opaque ones, red and green are lit in one (white), blue in two: linear 1/3 and 2/3,
+    // which sRGB encodes as 1.055 x (1/3)^(1/2.4) - 0.055 = 0.6125 (156) and 0.8360 (213). A mean
+    // of the encoded bytes would give 128, 64 and 191 and tint the level with the hidden red.
+    EXPECT_EQ(levels[1].pixels[0], 0xBF9C9CD5u);
+}
+
+TEST(TextureBuilderTest, LinearLightRoundTripsEveryByteAndMixesHalfwayBrighterThanTheBytes) {
+    for (std::uint32_t value = 0; value < 256; ++value) {
+        ASSERT_EQ(SrgbFromLinear(LinearFromSrgb(value)), value);
+    }
+    // Black and white mixed half and half is half the light: 0.5 encodes as 188, not 128.
+    Image image{2, 1, {0xFF000000, 0xFFFFFFFF}};
+    EXPECT_EQ(BuildMipChain(image)[1].pixels[0], 0xFFBCBCBCu);
 }
 
 TEST(TextureBuilderTest, TheCrosshairIsTransparentAroundItsSight) {
