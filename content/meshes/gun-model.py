@@ -5,13 +5,14 @@
 # geometry alone and takes its look from the gun's material file.
 #
 # The parts are those of the procedural gun.shape, with the same sizes, so the two guns match.
-# They are given below in game space (x right, y up, z into the screen). Blender is right-handed
-# with Z up, so game x is Blender X, game y is Blender Z and game z is Blender Y: the barrel runs
-# along Blender +Y. The model's origin is the barrel's centre, game point (0.9, 0.9, 5.6), so the
-# gun turns about its own middle; the game places it there.
+# They are given below in game space, which is right-handed with y up and the camera looking along
+# -z, as OBJ files are. Blender is right-handed with Z up; its exporter's default axes (forward -Z,
+# up Y) write Blender (X, Y, Z) as OBJ (X, Z, -Y). So game x is Blender X, game y is Blender Z and
+# game z is Blender -Y: the muzzle points along Blender +Y, away from Blender's front view, which
+# sees the gun from behind as the player does. The model's origin is the barrel's centre, game
+# point (0.9, 0.9, 5.6), so the gun turns about its own middle; the game places it there.
 #
-# The OBJ is written with the exporter's default axes (forward -Z, up Y), so a file coordinate maps
-# back to game space as game = (x, y, -z) + (0.9, 0.9, 5.6).
+# A file coordinate maps back to game space as game = (x, y, z) + (0.9, 0.9, 5.6).
 
 import math
 import os
@@ -38,7 +39,7 @@ BOXES = [
 def to_blender(game):
     """A game-space point, relative to the model's origin, in Blender's axes."""
     x, y, z = (g - o for g, o in zip(game, ORIGIN))
-    return (x, z, y)
+    return (x, -z, y)
 
 
 def output_directory():
@@ -63,7 +64,7 @@ def main():
     parts = []
 
     for name, centre, radius, length, segments in CYLINDERS:
-        # Blender's cylinder stands along Z; a quarter turn about X lays it along Y, the game's z.
+        # Blender's cylinder stands along Z; a quarter turn about X lays it along Y, the game's -z.
         bpy.ops.mesh.primitive_cylinder_add(
             vertices=segments, radius=radius, depth=length, end_fill_type="NGON", calc_uvs=True,
             location=to_blender(centre), rotation=(math.pi / 2, 0, 0))
