@@ -6,10 +6,17 @@ function(add_game_content_tools_for_host)
   include(ExternalProject)
   set(tool_dir ${CMAKE_BINARY_DIR}/host-tools)
   set(tool ${tool_dir}/bin/gamecontent${CMAKE_HOST_EXECUTABLE_SUFFIX})
+  # Where the importers' headers are, when named on this build's command line.
+  set(library_folders)
+  foreach(variable TINYOBJLOADER_INCLUDE_DIR STB_INCLUDE_DIR)
+    if(${variable})
+      list(APPEND library_folders -D${variable}=${${variable}})
+    endif()
+  endforeach()
   ExternalProject_Add(host_content_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools
     BINARY_DIR ${tool_dir}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${tool_dir}/bin
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${tool_dir}/bin ${library_folders}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${tool_dir} --config Release
     INSTALL_COMMAND ""
     BUILD_ALWAYS TRUE

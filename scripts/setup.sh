@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake make g++ python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libtinyobjloader-dev libstb-dev
   g++-mingw-w64-x86-64-posix
   clang libclang-rt-14-dev
   wine wine64 xvfb xdotool x11-utils imagemagick

@@ -2,7 +2,7 @@
 # Paints crosshair.png, the sight drawn over the middle of the screen, with ImageMagick's convert.
 # Re-run it from anywhere to regenerate the picture: sh content/textures/crosshair-image.sh
 #
-# The picture matches the procedural crosshair (generator crosshair in crosshair.texture.txt): green
+# The picture matches the procedural crosshair it replaced (generator crosshair, TextureBuilder): green
 # 40FF60 at alpha F0 on a ring, four ticks and a centre dot, and fully transparent everywhere else.
 # With the picture spanning -1..1 on both axes: the ring's centre radius is 0.62 and its half-width
 # 0.07; the ticks are 0.055 wide either side of an axis and run from 0.25 to 0.95 out; the dot's
