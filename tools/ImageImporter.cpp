@@ -16,6 +16,98 @@ namespace {
 
 constexpr int kLongestSide = 4096;
 
+// Debian 12's stb_image (2.27) trusts a JPEG's Huffman table to hold at most 256 codes, and
+// writes past its own arrays when one holds more (found by fuzzing). So the JPEG's segments are
+// walked here as its decoder walks them, and a file with such a table is refused before it is
+// decoded. The walk looks at every table the decoder could reach, and perhaps more (it goes on
+// where the decoder would give up), never fewer: markers are FF, any further FFs, then a byte;
+// segments are skipped by their length; after a scan its coded data runs to the next FF followed
+// by a byte other than 00 (a stuffed FF) or a restart marker. Past the end, bytes read as 0, as
+// the decoder reads them.
+bool HasOversizedHuffmanTable(std::string_view bytes) {
+    std::size_t at = 0;
+    const auto next = [&] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0; };
+    const auto marker = [&]() -> int {
+        int byte = next();
+        if (byte != 0xFF) {
+            return -1;
+        }
+        while (byte == 0xFF) {
+            byte = next();
+        }
+        return byte;
+    };
+    if (marker() != 0xD8) {
+        return false; // not a JPEG: the decoder is not used
+    }
+    while (at < bytes.size()) {
+        const int m = marker();
+        if (m == -1 || m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
+            continue; // no marker here: the decoder steps on a byte at a time, or gives up
+        }
+        if (m == 0xD9) {
+            break; // the end of the image
+        }
+        const int length = next() << 8 | next();
+        if (length < 2) {
+            break; // the decoder refuses this segment and stops
+        }
+        const std::size_t end = at + static_cast<std::size_t>(length) - 2;
+        if (m == 0xC4) {
+            long left = length - 2;
+            while (left > 0) {
+                next(); // the table's class and number
+                int codes = 0;
+                for (int size = 0; size < 16; ++size) {
+                    codes += next();
+                }
+                if (codes > 256) {
+                    return true;
+                }
+                at += static_cast<std::size_t>(codes);
+                left -= 17 + codes;
+            }
+        }
+        at = end;
+        if (m == 0xDA) { // a scan: its coded data follows
+            while (at + 1 < bytes.size()) {
+                if (static_cast<unsigned char>(bytes[at]) == 0xFF) {
+                    std::size_t after = at + 1;
+                    while (after < bytes.size() && static_cast<unsigned char>(bytes[after]) == 0xFF) {
+                        ++after;
+                    }
+                    const unsigned char code = after < bytes.size() ? static_cast<unsigned char>(bytes[after]) : 0;
+                    if (code != 0x00 && !(code >= 0xD0 && code <= 0xD7)) {
+                        break;
+                    }
+                    at = after;
+                }
+                ++at;
+            }
+        }
+    }
+    return false;
+}
+
+// The same decoder copies an empty image data chunk that comes before any data from a null
+// pointer (a zero-length copy, which C leaves undefined, and which lets the compiler drop its later
+// check for no data at all). Its chunks are walked here as it walks them: length, type, data, CRC.
+bool HasEmptyFirstImageData(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1A\n", 8);
+    if (!bytes.starts_with(kSignature)) {
+        return false;
+    }
+    for (std::size_t at = kSignature.size(); at + 8 <= bytes.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (bytes.substr(at + 4, 4) == "IDAT") {
+            return length == 0; // the first image data decides
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 int NextPowerOfTwo(int value) {
     int power = 1;
     while (power < value) {
@@ -37,6 +129,12 @@ bool IsImageFileName(const std::string& path) {
 Image DecodeImageFile(std::string_view bytes, const std::string& name) {
     if (bytes.size() > INT_MAX) {
         throw ContentError(name, 0, "is too large for an image");
+    }
+    if (HasOversizedHuffmanTable(bytes)) {
+        throw ContentError(name, 0, "has a JPEG Huffman table of more than 256 codes, which stb_image cannot read safely");
+    }
+    if (HasEmptyFirstImageData(bytes)) {
+        throw ContentError(name, 0, "has an empty PNG image data chunk before any data, which stb_image cannot read safely");
     }
     int width = 0;
     int height = 0;

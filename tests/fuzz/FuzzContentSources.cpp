@@ -1,19 +1,27 @@
-// One content tool's parser on any text; the build names which one in FUZZED_SOURCE
-// (ShaderAssembly, Mesh, Effect, Material or Texture).
+// One content tool's parser on any bytes; the build names which one in FUZZED_SOURCE
+// (ShaderAssembly, Mesh, Effect, Material, Texture, and the importers through their libraries:
+// ObjModel, a Wavefront OBJ file through tinyobjloader, and ImageTexture, a picture through
+// stb_image, each turned into what the game loads).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "EffectBuilder.h"
+#include "ImageImporter.h"
 #include "MaterialBuilder.h"
 #include "MeshBuilder.h"
+#include "ObjImporter.h"
 #include "ShaderAssembler.h"
 #include "SourceText.h"
 #include "TextureBuilder.h"
 
 namespace {
 
-enum class Source { ShaderAssembly, Mesh, Effect, Material, Texture };
+enum class Source { ShaderAssembly, Mesh, Effect, Material, Texture, ObjModel, ImageTexture };
+
+// A mesh source's models all read as one small square, so a `model` line is fuzzed for its
+// placement without reading whatever file the input names.
+std::string OneSquare(const std::string&) { return "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1 4/1\n"; }
 constexpr Source kFuzzedSource = Source::FUZZED_SOURCE;
 
 void Build(std::string_view source) {
@@ -22,7 +30,7 @@ void Build(std::string_view source) {
         ShaderBytes(AssembleShader(source, "fuzz"));
         return;
     case Source::Mesh:
-        MeshFileBytes(BuildMeshData(source, "fuzz"));
+        MeshFileBytes(BuildMeshData(source, "fuzz", OneSquare));
         return;
     case Source::Effect:
         BuildEffect(source, "fuzz");
@@ -33,6 +41,21 @@ void Build(std::string_view source) {
     case Source::Texture:
         ParseTextureSource(source, "fuzz");
         return;
+    case Source::ObjModel: {
+        // As exported, and mirrored (which keeps the winding as the file has it).
+        const ObjModel model = ReadObjModel(source, "fuzz.obj");
+        MeshData mesh;
+        AddObjModel(model, "", ModelPlacement{}, mesh);
+        AddObjModel(model, model.objects.empty() ? "" : model.objects.back(),
+                    ModelPlacement{{-1, 2, 1}, {30, 0, 0}, {0, 0, 1}}, mesh);
+        if (!mesh.indices.empty()) {
+            MeshFileBytes(mesh);
+        }
+        return;
+    }
+    case Source::ImageTexture:
+        DdsFileBytes(BuildMipChain(StretchToPowersOfTwo(DecodeImageFile(source, "fuzz.png"))));
+        return;
     }
 }
 
@@ -42,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Build(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const ContentError&) {
-        // Refusing bad text with a message is the parser's job.
+        // Refusing bad input with a message is the parser's job. Anything else thrown (such as
+        // the OBJ importer's finding that the library read other statements than it found) is a
+        // fault of ours, and stops the fuzzer.
     }
     return 0;
 }

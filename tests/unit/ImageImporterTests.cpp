@@ -80,6 +80,32 @@ TEST(ImageImporterTest, RefusesWhatCannotBeATextureNamingTheFile) {
     EXPECT_THROW(DecodeImageFile(png.substr(0, png.size() / 2), "cut.png"), ContentError);
 }
 
+TEST(ImageImporterTest, RefusesWhatWouldMakeStbImageMisbehaveBeforeItDecodes) {
+    // Inputs the image fuzzer found, kept as its regressions: on these, Debian 12's stb_image
+    // writes past an array of its own, or copies from a null pointer.
+    struct Case {
+        const char* file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jpeg-huffman-table-over-256-codes", "has a JPEG Huffman table of more than 256 codes"},
+        {"png-empty-first-image-data", "has an empty PNG image data chunk before any data"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = ReadSourceFile(std::string(GAME_IMAGE_FUZZ_REGRESSIONS) + "/" + c.file);
+        try {
+            DecodeImageFile(bytes, c.file);
+            ADD_FAILURE() << c.file << " was decoded";
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.error));
+        }
+    }
+    // The real pictures pass the same checks.
+    for (const char* file : {"corners.png", "halves.jpg"}) {
+        EXPECT_NO_THROW(DecodeImageFile(TestImage(file), file)) << file;
+    }
+}
+
 TEST(ImageImporterTest, KnowsImagesByTheirExtension) {
     for (const char* name : {"a.png", "b.PNG", "c.jpg", "d.JPEG", "e.tga", "f.bmp", "dir.png/g.bmp"}) {
         EXPECT_TRUE(IsImageFileName(name)) << name;
