@@ -48,7 +48,8 @@ bool HasOversizedHuffmanTable(std::string_view bytes) {
         if (m == 0xD9) {
             break; // the end of the image
         }
-        const int length = next() << 8 | next();
+        const int high = next();
+        const int length = high << 8 | next();
         if (length < 2) {
             break; // the decoder refuses this segment and stops
         }

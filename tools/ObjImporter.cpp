@@ -18,18 +18,51 @@ namespace {
 // tinyobjloader keeps a face's corner count in a byte.
 constexpr std::size_t kMostCorners = 255;
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrReturn(char c) { return IsBlank(c) || c == '\r'; }
+
+// Which of a corner's optional indices the file writes ("1", "1/2", "1//3", "1/2/3"). The library
+// gives -1 both for an index not written and for a relative one that lands just before the first,
+// so only the words tell the two apart.
+struct WrittenIndices {
+    bool texcoord;
+    bool normal;
+};
+
 // The library says nothing of where a face or a vertex was written, so the statements it reads are
 // found again here by its own rules: a line ends at \n, \r or \r\n, a NUL ends it early, blanks and
-// tabs may lead, and a keyword is followed by a blank or a tab. Faces keep their corner count.
+// tabs may lead, and a keyword is followed by a blank or a tab. A face's corners are its words.
 struct StatementLines {
     std::vector<int> positions;
     std::vector<int> texcoords;
     std::vector<int> normals;
     std::vector<int> faces;
-    std::vector<std::size_t> faceCorners;
+    std::vector<std::vector<WrittenIndices>> faceCorners;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+std::vector<WrittenIndices> CornerWords(std::string_view words) {
+    std::vector<WrittenIndices> corners;
+    std::size_t at = 0;
+    while (true) {
+        while (at < words.size() && IsBlankOrReturn(words[at])) {
+            ++at;
+        }
+        if (at == words.size()) {
+            return corners;
+        }
+        std::size_t end = at;
+        while (end < words.size() && !IsBlankOrReturn(words[end])) {
+            ++end;
+        }
+        const std::string_view word = words.substr(at, end - at);
+        const std::size_t slash = word.find('/');
+        const std::size_t second = slash == std::string_view::npos ? slash : word.find('/', slash + 1);
+        corners.push_back({slash != std::string_view::npos && second != slash + 1 && slash + 1 < word.size(),
+                           second != std::string_view::npos && second + 1 < word.size()});
+        at = end;
+    }
+}
+
 
 StatementLines FindStatementLines(std::string_view text) {
     StatementLines found;
@@ -59,15 +92,8 @@ StatementLines FindStatementLines(std::string_view text) {
         } else if (is("vn")) {
             found.normals.push_back(number);
         } else if (is("f")) {
-            std::size_t corners = 0;
-            bool inWord = false;
-            for (char c : line.substr(1)) {
-                bool blank = IsBlank(c);
-                corners += !blank && !inWord ? 1 : 0;
-                inWord = !blank;
-            }
             found.faces.push_back(number);
-            found.faceCorners.push_back(corners);
+            found.faceCorners.push_back(CornerWords(line.substr(1)));
         }
     }
     return found;
@@ -168,17 +194,28 @@ Vec3 PolygonNormal(const std::vector<Vec3>& points) {
 }
 
 // Cuts a polygon into triangles of the same winding by clipping ears in its plane, so concave
-// faces come out whole; what cannot be clipped (a twisted or flat polygon) is fanned.
+// faces come out whole. Nothing when it cannot be cut: the polygon crosses itself.
 std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points) {
     if (points.size() == 3) {
         return {0, 1, 2};
     }
     const Vec3 n = PolygonNormal(points);
     // Drop the normal's largest axis; the other two, in cyclic order, see the polygon
-    // counter-clockwise when that component is positive.
+    // counter-clockwise when that component is positive. Without a normal (a flat polygon, or a
+    // twisted one whose halves cancel), drop the axis along which the corners spread least.
     const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    const int drop = ax >= ay && ax >= az ? 0 : ay >= az ? 1 : 2;
-    const float sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0 ? -1.0f : 1.0f;
+    int drop = ax >= ay && ax >= az ? 0 : ay >= az ? 1 : 2;
+    float sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0 ? -1.0f : 1.0f;
+    if (ax == 0 && ay == 0 && az == 0) {
+        Vec3 low = points[0], high = points[0];
+        for (const Vec3& p : points) {
+            low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
+            high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
+        }
+        const Vec3 spread = Subtract(high, low);
+        drop = spread.x <= spread.y && spread.x <= spread.z ? 0 : spread.y <= spread.z ? 1 : 2;
+        sign = 1;
+    }
     struct Point {
         float a, b;
     };
@@ -190,28 +227,51 @@ std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points) {
     auto turn = [&](std::size_t i, std::size_t j, std::size_t k) {
         return (flat[j].a - flat[i].a) * (flat[k].b - flat[i].b) - (flat[j].b - flat[i].b) * (flat[k].a - flat[i].a);
     };
+    // Two edges that are not neighbours and cross each other: no cut into triangles can follow
+    // such an outline, and clipping would cover what it does not.
+    const std::size_t count = points.size();
+    const auto sideOf = [&](std::size_t i, std::size_t j, std::size_t k) {
+        const float t = turn(i, j, k);
+        return t > 0 ? 1 : t < 0 ? -1 : 0;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count; ++j) {
+            if (i == 0 && j == count - 1) {
+                continue; // neighbours across the start
+            }
+            const std::size_t i2 = i + 1, j2 = (j + 1) % count;
+            if (sideOf(i, i2, j) * sideOf(i, i2, j2) < 0 && sideOf(j, j2, i) * sideOf(j, j2, i2) < 0) {
+                return {};
+            }
+        }
+    }
     std::vector<std::size_t> left(points.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
         left[i] = i;
     }
+    const auto before = [&](std::size_t at) { return left[(at + left.size() - 1) % left.size()]; };
+    const auto after = [&](std::size_t at) { return left[(at + 1) % left.size()]; };
+    const auto samePlace = [&](std::size_t p, std::size_t q) { return flat[p].a == flat[q].a && flat[p].b == flat[q].b; };
     std::vector<std::size_t> triangles;
     std::size_t start = 0;
     while (left.size() > 3) {
         bool clipped = false;
         for (std::size_t step = 0; step < left.size() && !clipped; ++step) {
-            const std::size_t m = left.size();
-            const std::size_t at = (start + step) % m;
-            const std::size_t i = left[(at + m - 1) % m], j = left[at], k = left[(at + 1) % m];
+            const std::size_t at = (start + step) % left.size();
+            const std::size_t i = before(at), j = left[at], k = after(at);
             if (turn(i, j, k) <= 0) {
                 continue; // a reflex or flat corner is no ear
             }
+            // Only a reflex corner can reach into an ear; one where the ear's own corners are (a
+            // corner written twice) does not.
             bool empty = true;
-            for (std::size_t other : left) {
-                if (other != i && other != j && other != k && turn(i, j, other) >= 0 && turn(j, k, other) >= 0 &&
-                    turn(k, i, other) >= 0) {
-                    empty = false;
-                    break;
+            for (std::size_t o = 0; o < left.size() && empty; ++o) {
+                const std::size_t other = left[o];
+                if (samePlace(other, i) || samePlace(other, j) || samePlace(other, k) ||
+                    turn(before(o), other, after(o)) > 0) {
+                    continue;
                 }
+                empty = !(turn(i, j, other) >= 0 && turn(j, k, other) >= 0 && turn(k, i, other) >= 0);
             }
             if (empty) {
                 triangles.insert(triangles.end(), {i, j, k});
@@ -220,13 +280,22 @@ std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points) {
                 clipped = true;
             }
         }
-        if (!clipped) {
-            break;
+        if (clipped) {
+            continue;
+        }
+        // No ear: a corner on a straight edge (or a repeated one) adds nothing and goes first.
+        bool dropped = false;
+        for (std::size_t at = 0; at < left.size() && !dropped; ++at) {
+            if (turn(before(at), left[at], after(at)) == 0) {
+                left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
+                dropped = true;
+            }
+        }
+        if (!dropped) {
+            return {}; // the polygon crosses itself
         }
     }
-    for (std::size_t i = 1; i + 1 < left.size(); ++i) {
-        triangles.insert(triangles.end(), {left[0], left[i], left[i + 1]});
-    }
+    triangles.insert(triangles.end(), left.begin(), left.end());
     return triangles;
 }
 
@@ -248,10 +317,10 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
     model.name = name;
     const StatementLines lines = FindStatementLines(text);
     for (std::size_t i = 0; i < lines.faces.size(); ++i) {
-        if (lines.faceCorners[i] < 3) {
+        if (lines.faceCorners[i].size() < 3) {
             throw ContentError(name, lines.faces[i], "a face needs at least three corners");
         }
-        if (lines.faceCorners[i] > kMostCorners) {
+        if (lines.faceCorners[i].size() > kMostCorners) {
             throw ContentError(name, lines.faces[i],
                                "a face has more than 255 corners; export it triangulated");
         }
@@ -297,7 +366,8 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
             if (face >= lines.faces.size()) {
                 ExpectSameCount(face + 1, lines.faces.size(), "faces");
             }
-            ExpectSameCount(count, lines.faceCorners[face], "corners of a face");
+            const std::vector<WrittenIndices>& written = lines.faceCorners[face];
+            ExpectSameCount(count, written.size(), "corners of a face");
             ObjFace objFace{lines.faces[face], static_cast<int>(model.objects.size() - 1), {}};
             for (std::size_t k = 0; k < count; ++k) {
                 const tinyobj::index_t& index = shape.mesh.indices.at(corner + k);
@@ -305,16 +375,17 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
             }
             corner += count;
             ++face;
-            const auto check = [&](int index, std::size_t size, bool optional, const char* what) {
-                if ((optional && index == -1) || (index >= 0 && static_cast<std::size_t>(index) < size)) {
+            const auto check = [&](int index, std::size_t size, bool isWritten, const char* what) {
+                if ((!isWritten && index == -1) || (isWritten && index >= 0 && static_cast<std::size_t>(index) < size)) {
                     return;
                 }
                 throw ContentError(name, objFace.line, DescribeIndex(index, size, what));
             };
-            for (const ObjCorner& c : objFace.corners) {
-                check(c.position, model.positions.size(), false, "position");
-                check(c.texcoord, model.texcoords.size() / 2, true, "texture coordinate");
-                check(c.normal, model.normals.size(), true, "normal");
+            for (std::size_t k = 0; k < objFace.corners.size(); ++k) {
+                const ObjCorner& c = objFace.corners[k];
+                check(c.position, model.positions.size(), true, "position");
+                check(c.texcoord, model.texcoords.size() / 2, written[k].texcoord, "texture coordinate");
+                check(c.normal, model.normals.size(), written[k].normal, "normal");
             }
             model.faces.push_back(std::move(objFace));
         }
@@ -359,6 +430,9 @@ std::size_t AddObjModel(const ObjModel& model, const std::string& object, const 
                 continue;
             }
             const Vec3 p = Add(place * model.positions[static_cast<std::size_t>(c.position)], placement.offset);
+            if (!IsFinite(p)) {
+                throw ContentError(model.name, face.line, "a corner's position is not finite once placed");
+            }
             const Vec3 fileNormal = c.normal == -1 ? faceNormal : model.normals[static_cast<std::size_t>(c.normal)];
             const Vec3 n = turnNormal * fileNormal;
             const Vec3 color =
@@ -377,6 +451,10 @@ std::size_t AddObjModel(const ObjModel& model, const std::string& object, const 
             vertexOf.push_back(index);
         }
         const std::vector<std::size_t> cut = Triangulate(points);
+        if (cut.empty()) {
+            throw ContentError(model.name, face.line,
+                               "the face crosses itself and cannot be cut into triangles; triangulate it when exporting");
+        }
         for (std::size_t t = 0; t < cut.size(); t += 3) {
             const std::uint32_t a = vertexOf[cut[t]], b = vertexOf[cut[t + 1]], c = vertexOf[cut[t + 2]];
             if (reverse) {

@@ -139,16 +139,38 @@ TEST(ObjImporterTest, RelativeIndicesCountBackFromTheirLine) {
 }
 
 TEST(ObjImporterTest, APolygonIsCutIntoTrianglesThatCoverItExactly) {
-    // An L of six corners with a reflex corner at (1, 1): a fan from the first corner would leave
-    // the L and cover what is not part of it.
-    const char* obj = "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nf 1 2 3 4 5 6\n";
-    MeshData mesh = Import(obj);
-    ASSERT_EQ(mesh.indices.size(), 12u);
-    EXPECT_NEAR(Area(mesh), 3.0f, 1e-5f);
-    for (std::size_t t = 0; t < 4; ++t) {
-        EXPECT_LT(ScreenTurn(mesh, t), 0) << "triangle " << t; // the L faces the camera
+    struct Case {
+        const char* name;
+        const char* obj;
+        std::size_t triangles;
+        float area;
+    };
+    const Case cases[] = {
+        // An L of six corners, written from the corner beside its reflex one: a fan from there
+        // would reach outside the L (area 4, one triangle turned over).
+        {"concave L", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nf 3 4 5 6 1 2\n", 4, 3},
+        // An arrow whose reflex corner is written twice, as a modeller leaves it before merging
+        // (one of the four triangles has no area).
+        {"corner written twice", "v 0 0 0\nv 4 0 0\nv 4 4 0\nv 2 1 0\nv 2 1 0\nv 0 4 0\nf 1 2 3 4 5 6\n", 4, 10},
+        // A corner in the middle of a straight edge.
+        {"corner on an edge", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4 5\n", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshData mesh = Import(c.obj);
+        ASSERT_EQ(mesh.indices.size(), 3 * c.triangles);
+        EXPECT_NEAR(Area(mesh), c.area, 1e-5f);
+        for (std::size_t t = 0; t < c.triangles; ++t) {
+            EXPECT_LE(ScreenTurn(mesh, t), 0) << "triangle " << t; // the polygon faces the camera
+        }
     }
-    EXPECT_EQ(mesh.vertices.size(), 6u);
+    // A bow tie crosses itself: no cut covers it, and the line says where it is.
+    try {
+        Import("v 0 0 0\nv 1 1 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 4\n");
+        ADD_FAILURE() << "a bow tie was cut";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("m.obj:5: the face crosses itself"));
+    }
 }
 
 TEST(ObjImporterTest, ACornerWithoutANormalTakesItsFacesNormalForTheLight) {
@@ -214,6 +236,9 @@ TEST(ObjImporterTest, EveryProblemNamesTheFileAndTheLine) {
          "m.obj:5: a corner refers to texture coordinate 2, but the file has 1"},
         {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1//1 2//1 3//1\n", "m.obj:4: a corner refers to normal 1, but the file has 0"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "m.obj:3: a face needs at least three corners"},
+        // One before the first: the library reads both as -1, the same as "none written".
+        {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1/-1 2/-1 3/-1\n", "m.obj:4: a corner refers to a texture coordinate before"},
+        {"v 0 0 0\nv 1 0 0\nv 1 1 0\nvn 0 0 1\nf 1//-2 2//-2 3//-2\n", "m.obj:5: a corner refers to a normal before"},
         {"v 0 0 0\nv 1 0 0\nv 1 1 0\n  f 1 0 2\n", "m.obj:4: Failed parse `f' line"},
         {"v 0 0 0\r\nv 1e39 0 0\r\nv 1 1 0\r\nf 1 2 3\r\n", "m.obj:2: the position is not finite"},
         {"v 0 0 0\rv 1 0 0\rvn 0 -1e39 0\rf 1 2 3\r", "m.obj:3: the normal is not finite"},
@@ -255,6 +280,10 @@ TEST(MeshBuilderTest, AModelLinePlacesAFileBesideTheSource) {
         {"model file /etc/passwd\n", "gun.shape:1: the model file '/etc/passwd' must lie beside"},
         {"model file missing.obj\n", "gun.shape:1: cannot read the model: missing.obj:0: cannot be opened"},
         {"model file models/square.obj scale 1 0 1\n", "gun.shape:1: a scale of 0 flattens the model"},
+        {"model file models/square.obj scale 1 2\n", "gun.shape:1: scale takes one factor or three"},
+        {"model file models/square.stl\n", "gun.shape:1: the model file 'models/square.stl' is not a .obj file"},
+        {"model file models/square.obj scale 3e38 offset 3e38 0 0\n",
+         "models/square.obj:5: a corner's position is not finite once placed"},
         {"model file models/square.obj object Barrel\n",
          "gun.shape:1: 'models/square.obj' has no object or group named 'Barrel' (it has '')"},
     };
