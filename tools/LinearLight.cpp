@@ -1,5 +1,6 @@
 #include "LinearLight.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -17,14 +18,30 @@ const std::array<float, 256>& DecodeTable() {
     return table;
 }
 
+// Where each byte's range begins in linear light: code k covers encoded values from k - 0.5 to
+// k + 0.5 (of 255), so encoding is a search among 255 bounds instead of a power per channel.
+const std::array<float, 255>& EncodeBounds() {
+    static const std::array<float, 255> bounds = [] {
+        std::array<float, 255> values{};
+        for (std::size_t k = 1; k <= values.size(); ++k) {
+            const double c = (static_cast<double>(k) - 0.5) / 255.0;
+            values[k - 1] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return values;
+    }();
+    return bounds;
+}
+
 } // namespace
 
 float LinearFromSrgb(std::uint32_t channel) { return DecodeTable()[channel & 0xFF]; }
 
 std::uint32_t SrgbFromLinear(float value) {
-    const double v = std::fmin(std::fmax(static_cast<double>(value), 0.0), 1.0);
-    const double c = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-    return static_cast<std::uint32_t>(c * 255.0 + 0.5);
+    if (!(value > 0)) {
+        return 0; // also for NaN
+    }
+    const std::array<float, 255>& bounds = EncodeBounds();
+    return static_cast<std::uint32_t>(std::upper_bound(bounds.begin(), bounds.end(), value) - bounds.begin());
 }
 
 void LinearBlend::Add(std::uint32_t pixel, float weight) {

@@ -53,9 +53,16 @@ void Build(std::string_view source) {
         }
         return;
     }
-    case Source::ImageTexture:
-        DdsFileBytes(BuildMipChain(StretchToPowersOfTwo(DecodeImageFile(source, "fuzz.png"))));
+    case Source::ImageTexture: {
+        // Every picture is decoded; the stretch and the mips, which do the same for any size, only
+        // for pictures up to 512 x 512: a picture near 4096 x 4096 takes seconds under the
+        // sanitizers, and the fuzzer would spend its time there.
+        const Image image = DecodeImageFile(source, "fuzz.png");
+        if (static_cast<long>(image.width) * image.height <= 512L * 512L) {
+            DdsFileBytes(BuildMipChain(StretchToPowersOfTwo(image)));
+        }
         return;
+    }
     }
 }
 
