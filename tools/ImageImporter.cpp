@@ -99,7 +99,9 @@ bool HasEmptyFirstImageData(std::string_view bytes) {
         return false;
     }
     for (std::size_t at = kSignature.size(); at + 8 <= bytes.size();) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+        };
         const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
         if (bytes.substr(at + 4, 4) == "IDAT") {
             return length == 0; // the first image data decides
@@ -132,10 +134,12 @@ Image DecodeImageFile(std::string_view bytes, const std::string& name) {
         throw ContentError(name, 0, "is too large for an image");
     }
     if (HasOversizedHuffmanTable(bytes)) {
-        throw ContentError(name, 0, "has a JPEG Huffman table of more than 256 codes, which stb_image cannot read safely");
+        throw ContentError(name, 0,
+                           "has a JPEG Huffman table of more than 256 codes, which stb_image cannot read safely");
     }
     if (HasEmptyFirstImageData(bytes)) {
-        throw ContentError(name, 0, "has an empty PNG image data chunk before any data, which stb_image cannot read safely");
+        throw ContentError(name, 0,
+                           "has an empty PNG image data chunk before any data, which stb_image cannot read safely");
     }
     int width = 0;
     int height = 0;
@@ -150,8 +154,9 @@ Image DecodeImageFile(std::string_view bytes, const std::string& name) {
                                stbi_failure_reason() + ")");
     }
     if (width < 1 || height < 1 || width > kLongestSide || height > kLongestSide) {
-        throw ContentError(name, 0, "is " + std::to_string(width) + " x " + std::to_string(height) +
-                                        "; a texture's sides run from 1 to 4096");
+        throw ContentError(name, 0,
+                           "is " + std::to_string(width) + " x " + std::to_string(height) +
+                               "; a texture's sides run from 1 to 4096");
     }
     Image image{width, height, {}};
     image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -251,7 +251,7 @@ void AddModel(MeshData& mesh, const Part& part, const SourceLine& line, const st
 
 Part ParsePart(const SourceLine& line, const std::string& sourceName) {
     static const std::map<std::string, std::size_t> kValueCounts = {
-        {"center", 3}, {"radius", 1}, {"segments", 1}, {"rings", 1}, {"size", 3},  {"uv", 2},
+        {"center", 3}, {"radius", 1}, {"segments", 1}, {"rings", 1}, {"size", 3},   {"uv", 2},
         {"length", 1}, {"tube", 1},   {"sides", 1},    {"scale", 3}, {"rotate", 3}, {"offset", 3}};
     Part part;
     part.kind = line.words[0];

@@ -63,7 +63,6 @@ std::vector<WrittenIndices> CornerWords(std::string_view words) {
     }
 }
 
-
 StatementLines FindStatementLines(std::string_view text) {
     StatementLines found;
     int number = 0;
@@ -162,9 +161,7 @@ struct Matrix3 {
     }
     float Determinant() const { return Dot(rows[0], Cross(rows[1], rows[2])); }
     // Cofactors: the inverse transposed, times the determinant.
-    Matrix3 Cofactors() const {
-        return {{Cross(rows[1], rows[2]), Cross(rows[2], rows[0]), Cross(rows[0], rows[1])}};
-    }
+    Matrix3 Cofactors() const { return {{Cross(rows[1], rows[2]), Cross(rows[2], rows[0]), Cross(rows[0], rows[1])}}; }
 };
 
 // Scaled, then turned. OBJ's axes are the game's already: right-handed, y up, looking along -z.
@@ -251,7 +248,9 @@ std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points) {
     }
     const auto before = [&](std::size_t at) { return left[(at + left.size() - 1) % left.size()]; };
     const auto after = [&](std::size_t at) { return left[(at + 1) % left.size()]; };
-    const auto samePlace = [&](std::size_t p, std::size_t q) { return flat[p].a == flat[q].a && flat[p].b == flat[q].b; };
+    const auto samePlace = [&](std::size_t p, std::size_t q) {
+        return flat[p].a == flat[q].a && flat[p].b == flat[q].b;
+    };
     std::vector<std::size_t> triangles;
     std::size_t start = 0;
     while (left.size() > 3) {
@@ -304,7 +303,8 @@ std::uint32_t Tinted(std::uint32_t tint, Vec3 color) {
     const float channels[3] = {color.z, color.y, color.x}; // blue, green, red from the low byte up
     for (int c = 0; c < 3; ++c) {
         const float value = std::fmin(std::fmax(channels[c], 0.0f), 1.0f); // NaN becomes 0
-        const std::uint32_t tinted = static_cast<std::uint32_t>(static_cast<float>((tint >> (8 * c)) & 0xFF) * value + 0.5f);
+        const std::uint32_t tinted =
+            static_cast<std::uint32_t>(static_cast<float>((tint >> (8 * c)) & 0xFF) * value + 0.5f);
         result |= tinted << (8 * c);
     }
     return result;
@@ -321,8 +321,7 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
             throw ContentError(name, lines.faces[i], "a face needs at least three corners");
         }
         if (lines.faceCorners[i].size() > kMostCorners) {
-            throw ContentError(name, lines.faces[i],
-                               "a face has more than 255 corners; export it triangulated");
+            throw ContentError(name, lines.faces[i], "a face has more than 255 corners; export it triangulated");
         }
     }
 
@@ -376,7 +375,8 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
             corner += count;
             ++face;
             const auto check = [&](int index, std::size_t size, bool isWritten, const char* what) {
-                if ((!isWritten && index == -1) || (isWritten && index >= 0 && static_cast<std::size_t>(index) < size)) {
+                if ((!isWritten && index == -1) ||
+                    (isWritten && index >= 0 && static_cast<std::size_t>(index) < size)) {
                     return;
                 }
                 throw ContentError(name, objFace.line, DescribeIndex(index, size, what));
@@ -444,16 +444,17 @@ std::size_t AddObjModel(const ObjModel& model, const std::string& object, const 
                 v = 1 - model.texcoords[2 * static_cast<std::size_t>(c.texcoord) + 1];
             }
             mesh.vertices.push_back(
-                {p.x, p.y, p.z, Lit(Tinted(placement.color, color), {n.x * normalSign, n.y * normalSign, n.z * normalSign}),
-                 u, v});
+                {p.x, p.y, p.z,
+                 Lit(Tinted(placement.color, color), {n.x * normalSign, n.y * normalSign, n.z * normalSign}), u, v});
             const auto index = static_cast<std::uint32_t>(mesh.vertices.size() - 1);
             made.emplace(key, index);
             vertexOf.push_back(index);
         }
         const std::vector<std::size_t> cut = Triangulate(points);
         if (cut.empty()) {
-            throw ContentError(model.name, face.line,
-                               "the face crosses itself and cannot be cut into triangles; triangulate it when exporting");
+            throw ContentError(
+                model.name, face.line,
+                "the face crosses itself and cannot be cut into triangles; triangulate it when exporting");
         }
         for (std::size_t t = 0; t < cut.size(); t += 3) {
             const std::uint32_t a = vertexOf[cut[t]], b = vertexOf[cut[t + 1]], c = vertexOf[cut[t + 2]];

@@ -163,8 +163,8 @@ std::vector<Image> BuildMipChain(const Image& image) {
                 LinearBlend blend;
                 for (int dy = 0; dy < (above.height > 1 ? 2 : 1); ++dy) {
                     for (int dx = 0; dx < (above.width > 1 ? 2 : 1); ++dx) {
-                        blend.Add(above.At(std::min(above.width - 1, x * 2 + dx), std::min(above.height - 1, y * 2 + dy)),
-                                  1);
+                        blend.Add(
+                            above.At(std::min(above.width - 1, x * 2 + dx), std::min(above.height - 1, y * 2 + dy)), 1);
                     }
                 }
                 level.At(x, y) = blend.Result();

@@ -65,15 +65,16 @@ TEST(ImageImporterTest, StretchesSidesThatAreNotPowersOfTwoUpToTheNext) {
 }
 
 TEST(ImageImporterTest, RefusesWhatCannotBeATextureNamingTheFile) {
-    EXPECT_THAT([] {
-        try {
-            DecodeImageFile("GIF89a not really", "logo.png");
-        } catch (const ContentError& error) {
-            return std::string(error.what());
-        }
-        return std::string("(read)");
-    }(),
-                HasSubstr("logo.png:0: is not a PNG, JPEG, TGA or BMP picture stb_image can read"));
+    EXPECT_THAT(
+        [] {
+            try {
+                DecodeImageFile("GIF89a not really", "logo.png");
+            } catch (const ContentError& error) {
+                return std::string(error.what());
+            }
+            return std::string("(read)");
+        }(),
+        HasSubstr("logo.png:0: is not a PNG, JPEG, TGA or BMP picture stb_image can read"));
     // 4097 x 1: a side longer than any texture the game builds.
     EXPECT_THROW(DecodeImageFile(TestImage("wide.png"), "wide.png"), ContentError);
     std::string png = TestImage("corners.png");

@@ -190,9 +190,9 @@ TEST(ObjImporterTest, ACornerWithoutANormalTakesItsFacesNormalForTheLight) {
 TEST(ObjImporterTest, CornersShareAVertexOnlyWhenTheySharePositionCoordinatesAndNormal) {
     // Two triangles over one edge: with one normal for all, 4 vertices; without normals, each
     // face's corners are its own (the faces could be lit differently), 6.
-    EXPECT_EQ(Import("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n")
-                  .vertices.size(),
-              4u);
+    EXPECT_EQ(
+        Import("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n").vertices.size(),
+        4u);
     EXPECT_EQ(Import("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n").vertices.size(), 6u);
     // The same position with two texture coordinates makes two vertices (a seam).
     EXPECT_EQ(Import("v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\nf 1/2/1 3/1/1 "
