@@ -135,6 +135,11 @@ class Platform:
         self.xvfb = None
 
 
+class LauncherLost(AssertionError):
+    """The launcher ended without writing down the game's exit code: Wine lost it, the game's own
+    behaviour is not known."""
+
+
 class Game:
     """One run of the game on the shared platform (or on `platform`). Use as a context manager:
     the run's processes are stopped by their ids at the end."""
@@ -350,7 +355,11 @@ class Game:
                 self._read_recorded_code()
             return int(self.recorded_code)
         except (OSError, ValueError):
-            raise AssertionError("no exit code recorded (the launcher ended with %s)" % self.process.returncode)
+            # What Wine said besides the game's own texts tells why the launcher gave up.
+            said = [line for line in (self.output() if self.work_dir else self.debug_output).splitlines()
+                    if "OutputDebugStringA" not in line and ":fps:" not in line]
+            raise LauncherLost("no exit code recorded (the launcher ended with %s); Wine said: %s"
+                               % (self.process.returncode, "\n".join(said[-20:]) or "nothing"))
 
     def _read_recorded_code(self):
         # Kept in memory: stop() removes the folder the file is in.

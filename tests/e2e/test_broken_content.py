@@ -5,11 +5,12 @@ shows its failure boxes and exits with -1. Never a crash, a hang or Wine's crash
 import os
 import shutil
 import struct
+import sys
 import tempfile
 import unittest
 
 import crafted_shaders as crafted
-from harness import Game, game_dir, scene_content
+from harness import Game, LauncherLost, game_dir, scene_content
 
 DATA = os.path.join(game_dir(), "data")
 
@@ -137,28 +138,38 @@ class BrokenContentTests(unittest.TestCase):
     def test_every_damage_ends_in_a_run_or_in_failure_boxes(self):
         for name, damage, outcome, text in CASES:
             with self.subTest(name):
-                folder = tempfile.mkdtemp(prefix="orn5518-broken-")
                 try:
-                    data = os.path.join(folder, "data")
-                    shutil.copytree(DATA, data)
-                    damage(data)
-                    with Game(data_dir=data) as game:
-                        state = game.settle()
-                        if state == "running":
-                            window = game.main_window()
-                            game.key(window, "alt+F4")
-                            game.settle(timeout=60)
-                        code = game.wait_for_exit()
-                        game.stop()
-                        texts = game.debug_lines()
-                    self.assertEqual(code, -1 if outcome == "fails" else 0, "%s: %r" % (outcome, texts))
-                    if outcome == "clean":
-                        self.assertEqual(texts, [], "no failure text")
-                    self.assertEqual(game.boxes_answered, len(texts), "each failure text comes with its box")
-                    if text is not None:
-                        self.assertTrue(any(text in t for t in texts), "%r not among %r" % (text, texts))
-                finally:
-                    shutil.rmtree(folder, ignore_errors=True)
+                    self.run_case(damage, outcome, text)
+                except LauncherLost as lost:
+                    # Wine lost the launcher before it wrote the exit code down (seen once in
+                    # about 400 runs): nothing is known of the game's run, so the case runs again,
+                    # and a second loss fails it.
+                    print("%s: run again: %s" % (name, lost), file=sys.stderr)
+                    self.run_case(damage, outcome, text)
+
+    def run_case(self, damage, outcome, text):
+        folder = tempfile.mkdtemp(prefix="orn5518-broken-")
+        try:
+            data = os.path.join(folder, "data")
+            shutil.copytree(DATA, data)
+            damage(data)
+            with Game(data_dir=data) as game:
+                state = game.settle()
+                if state == "running":
+                    window = game.main_window()
+                    game.key(window, "alt+F4")
+                    game.settle(timeout=60)
+                code = game.wait_for_exit()
+                game.stop()
+                texts = game.debug_lines()
+            self.assertEqual(code, -1 if outcome == "fails" else 0, "%s: %r" % (outcome, texts))
+            if outcome == "clean":
+                self.assertEqual(texts, [], "no failure text")
+            self.assertEqual(game.boxes_answered, len(texts), "each failure text comes with its box")
+            if text is not None:
+                self.assertTrue(any(text in t for t in texts), "%r not among %r" % (text, texts))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
