@@ -1,10 +1,7 @@
 #include "ImageImporter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include <stb_image.h>
@@ -122,9 +119,7 @@ int NextPowerOfTwo(int value) {
 } // namespace
 
 bool IsImageFileName(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowercaseExtension(path);
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".tga" ||
            extension == ".bmp";
 }
@@ -177,23 +172,33 @@ Image StretchToPowersOfTwo(const Image& image) {
     Image stretched{width, height, {}};
     stretched.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     // Bilinear between the four nearest pixels' centres: enough when growing by less than twice.
-    auto sample = [](int size, int stretchedSize, int at, int& first, float& along) {
-        const float position =
-            (static_cast<float>(at) + 0.5f) * static_cast<float>(size) / static_cast<float>(stretchedSize) - 0.5f;
-        const float floor = std::floor(position);
-        along = position - floor;
-        first = (static_cast<int>(floor) % size + size) % size;
+    // Where each stretched column or row samples, worked out once per side.
+    struct Sample {
+        int first;
+        int second;
+        float along; // 0 at the first, 1 at the second
     };
+    auto samples = [](int size, int stretchedSize) {
+        std::vector<Sample> side;
+        for (int at = 0; at < stretchedSize; ++at) {
+            const float position =
+                (static_cast<float>(at) + 0.5f) * static_cast<float>(size) / static_cast<float>(stretchedSize) - 0.5f;
+            const float floor = std::floor(position);
+            const int first = (static_cast<int>(floor) % size + size) % size;
+            side.push_back({first, (first + 1) % size, position - floor});
+        }
+        return side;
+    };
+    const std::vector<Sample> columns = samples(image.width, width);
+    const std::vector<Sample> rows = samples(image.height, height);
     for (int y = 0; y < height; ++y) {
-        int y0 = 0;
-        float fy = 0;
-        sample(image.height, height, y, y0, fy);
-        const int y1 = (y0 + 1) % image.height;
+        const int y0 = rows[static_cast<std::size_t>(y)].first;
+        const int y1 = rows[static_cast<std::size_t>(y)].second;
+        const float fy = rows[static_cast<std::size_t>(y)].along;
         for (int x = 0; x < width; ++x) {
-            int x0 = 0;
-            float fx = 0;
-            sample(image.width, width, x, x0, fx);
-            const int x1 = (x0 + 1) % image.width;
+            const int x0 = columns[static_cast<std::size_t>(x)].first;
+            const int x1 = columns[static_cast<std::size_t>(x)].second;
+            const float fx = columns[static_cast<std::size_t>(x)].along;
             LinearBlend blend;
             blend.Add(image.At(x0, y0), (1 - fx) * (1 - fy));
             blend.Add(image.At(x1, y0), fx * (1 - fy));

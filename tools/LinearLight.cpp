@@ -6,12 +6,14 @@
 
 namespace {
 
+// An sRGB-encoded value, 0 to 1, in linear light.
+float Decoded(double c) { return static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4)); }
+
 const std::array<float, 256>& DecodeTable() {
     static const std::array<float, 256> table = [] {
         std::array<float, 256> values{};
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const double c = static_cast<double>(i) / 255.0;
-            values[i] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+            values[i] = Decoded(static_cast<double>(i) / 255.0);
         }
         return values;
     }();
@@ -24,8 +26,7 @@ const std::array<float, 255>& EncodeBounds() {
     static const std::array<float, 255> bounds = [] {
         std::array<float, 255> values{};
         for (std::size_t k = 1; k <= values.size(); ++k) {
-            const double c = (static_cast<double>(k) - 0.5) / 255.0;
-            values[k - 1] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+            values[k - 1] = Decoded((static_cast<double>(k) - 0.5) / 255.0);
         }
         return values;
     }();

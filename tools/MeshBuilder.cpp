@@ -3,7 +3,6 @@
 #include "MeshBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -211,10 +210,7 @@ void AddModel(MeshData& mesh, const Part& part, const SourceLine& line, const st
     if (part.values.contains("scale") && part.values.at("scale").size() == 2) {
         throw ContentError(sourceName, line.number, "scale takes one factor or three");
     }
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".obj") {
+    if (LowercaseExtension(found->second) != ".obj") {
         throw ContentError(sourceName, line.number, "the model file '" + found->second + "' is not a .obj file");
     }
     ModelPlacement placement;

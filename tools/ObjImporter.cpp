@@ -190,13 +190,12 @@ Vec3 PolygonNormal(const std::vector<Vec3>& points) {
     return normal;
 }
 
-// Cuts a polygon into triangles of the same winding by clipping ears in its plane, so concave
-// faces come out whole. Nothing when it cannot be cut: the polygon crosses itself.
-std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points) {
+// Cuts a polygon, whose normal is `n`, into triangles of the same winding by clipping ears in its
+// plane, so concave faces come out whole. Nothing when it cannot be cut: the polygon crosses itself.
+std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points, Vec3 n) {
     if (points.size() == 3) {
         return {0, 1, 2};
     }
-    const Vec3 n = PolygonNormal(points);
     // Drop the normal's largest axis; the other two, in cyclic order, see the polygon
     // counter-clockwise when that component is positive. Without a normal (a flat polygon, or a
     // twisted one whose halves cancel), drop the axis along which the corners spread least.
@@ -357,14 +356,16 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
     // that is not; it is clamped where it is used.
 
     // Shapes hold the faces in the order of the file.
+    std::size_t faces = 0;
+    for (const tinyobj::shape_t& shape : shapes) {
+        faces += shape.mesh.num_face_vertices.size();
+    }
+    ExpectSameCount(faces, lines.faces.size(), "faces");
     std::size_t face = 0;
     for (const tinyobj::shape_t& shape : shapes) {
         model.objects.push_back(shape.name);
         std::size_t corner = 0;
         for (unsigned char count : shape.mesh.num_face_vertices) {
-            if (face >= lines.faces.size()) {
-                ExpectSameCount(face + 1, lines.faces.size(), "faces");
-            }
             const std::vector<WrittenIndices>& written = lines.faceCorners[face];
             ExpectSameCount(count, written.size(), "corners of a face");
             ObjFace objFace{lines.faces[face], static_cast<int>(model.objects.size() - 1), {}};
@@ -390,7 +391,6 @@ ObjModel ReadObjModel(std::string_view text, const std::string& name) {
             model.faces.push_back(std::move(objFace));
         }
     }
-    ExpectSameCount(face, lines.faces.size(), "faces");
     return model;
 }
 
@@ -450,7 +450,7 @@ std::size_t AddObjModel(const ObjModel& model, const std::string& object, const 
             made.emplace(key, index);
             vertexOf.push_back(index);
         }
-        const std::vector<std::size_t> cut = Triangulate(points);
+        const std::vector<std::size_t> cut = Triangulate(points, faceNormal);
         if (cut.empty()) {
             throw ContentError(
                 model.name, face.line,

@@ -1,9 +1,12 @@
 // Splits source text into numbered lines of words and parses numbers with clear errors.
 #include "SourceText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view commentStart, bool commasSeparate) {
     std::vector<SourceLine> lines;
@@ -51,6 +54,13 @@ std::string ReadSourceFile(const std::string& path) {
         throw ContentError(path, 0, UnreadFileProblem(outcome));
     }
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string LowercaseExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
 }
 
 const char* UnreadFileProblem(WholeFileOutcome outcome) {

@@ -27,6 +27,8 @@ struct SourceLine {
 std::vector<SourceLine> SplitSourceLines(std::string_view text, std::string_view commentStart, bool commasSeparate);
 
 std::string ReadSourceFile(const std::string& path);
+// A path's extension in lower case, with its dot (".png"): how the tools tell file kinds apart.
+std::string LowercaseExtension(const std::string& path);
 // How the tools say a file was not read whole: "cannot be opened", "is too large to read into
 // memory" or "cannot be read whole".
 const char* UnreadFileProblem(WholeFileOutcome outcome);
