@@ -2,6 +2,7 @@
 // loaders, DDS layout, and errors that name the file and the line.
 #include <cmath>
 
+#include "ContentErrors.h"
 #include "EffectBuilder.h"
 #include "Fixtures.h"
 #include "GameTest.h"
@@ -84,15 +85,6 @@ const std::uint8_t k2x2Dds[] = {
 
 std::vector<std::byte> Bytes(const std::uint8_t* bytes, std::size_t size) {
     return {reinterpret_cast<const std::byte*>(bytes), reinterpret_cast<const std::byte*>(bytes) + size};
-}
-
-std::string ErrorOf(auto build) {
-    try {
-        build();
-    } catch (const ContentError& error) {
-        return error.what();
-    }
-    return "(built)";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ContentErrors.h"
 #include "ImageImporter.h"
 #include "SourceText.h"
 #include "TextureBuilder.h"
@@ -65,16 +66,8 @@ TEST(ImageImporterTest, StretchesSidesThatAreNotPowersOfTwoUpToTheNext) {
 }
 
 TEST(ImageImporterTest, RefusesWhatCannotBeATextureNamingTheFile) {
-    EXPECT_THAT(
-        [] {
-            try {
-                DecodeImageFile("GIF89a not really", "logo.png");
-            } catch (const ContentError& error) {
-                return std::string(error.what());
-            }
-            return std::string("(read)");
-        }(),
-        HasSubstr("logo.png:0: is not a PNG, JPEG, TGA or BMP picture stb_image can read"));
+    EXPECT_THAT(ErrorOf([] { DecodeImageFile("GIF89a not really", "logo.png"); }),
+                HasSubstr("logo.png:0: is not a PNG, JPEG, TGA or BMP picture stb_image can read"));
     // 4097 x 1: a side longer than any texture the game builds.
     EXPECT_THROW(DecodeImageFile(TestImage("wide.png"), "wide.png"), ContentError);
     std::string png = TestImage("corners.png");
@@ -94,12 +87,7 @@ TEST(ImageImporterTest, RefusesWhatWouldMakeStbImageMisbehaveBeforeItDecodes) {
     };
     for (const Case& c : cases) {
         const std::string bytes = ReadSourceFile(std::string(GAME_IMAGE_FUZZ_REGRESSIONS) + "/" + c.file);
-        try {
-            DecodeImageFile(bytes, c.file);
-            ADD_FAILURE() << c.file << " was decoded";
-        } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.error));
-        }
+        EXPECT_THAT(ErrorOf([&] { DecodeImageFile(bytes, c.file); }), HasSubstr(c.error)) << c.file;
     }
     // The real pictures pass the same checks.
     for (const char* file : {"corners.png", "halves.jpg"}) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "ContentErrors.h"
 #include "MeshBuilder.h"
 #include "ObjImporter.h"
 #include "SourceText.h"
@@ -20,13 +21,8 @@ MeshData Import(const std::string& obj, const ModelPlacement& placement = {}, co
     return mesh;
 }
 
-std::string ErrorOf(const std::string& obj) {
-    try {
-        ReadObjModel(obj, "m.obj");
-    } catch (const ContentError& error) {
-        return error.what();
-    }
-    return "(read)";
+std::string ReadError(const std::string& obj) {
+    return ErrorOf([&] { ReadObjModel(obj, "m.obj"); });
 }
 
 // Twice the signed area of a triangle as the game's camera sees it, looking along -z with y up
@@ -135,7 +131,8 @@ TEST(ObjImporterTest, RelativeIndicesCountBackFromTheirLine) {
         EXPECT_EQ(a.vertices[i].z, b.vertices[i].z);
         EXPECT_EQ(a.vertices[i].color, b.vertices[i].color);
     }
-    EXPECT_THAT(ErrorOf("v 0 0 0\nv 1 0 0\nf -1 -2 -3\n"), HasSubstr("m.obj:3: a corner refers to a position before"));
+    EXPECT_THAT(ReadError("v 0 0 0\nv 1 0 0\nf -1 -2 -3\n"),
+                HasSubstr("m.obj:3: a corner refers to a position before"));
 }
 
 TEST(ObjImporterTest, APolygonIsCutIntoTrianglesThatCoverItExactly) {
@@ -165,12 +162,8 @@ TEST(ObjImporterTest, APolygonIsCutIntoTrianglesThatCoverItExactly) {
         }
     }
     // A bow tie crosses itself: no cut covers it, and the line says where it is.
-    try {
-        Import("v 0 0 0\nv 1 1 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 4\n");
-        ADD_FAILURE() << "a bow tie was cut";
-    } catch (const ContentError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("m.obj:5: the face crosses itself"));
-    }
+    EXPECT_THAT(ErrorOf([] { Import("v 0 0 0\nv 1 1 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 4\n"); }),
+                HasSubstr("m.obj:5: the face crosses itself"));
 }
 
 TEST(ObjImporterTest, ACornerWithoutANormalTakesItsFacesNormalForTheLight) {
@@ -242,16 +235,16 @@ TEST(ObjImporterTest, EveryProblemNamesTheFileAndTheLine) {
         {"v 0 0 0\nv 1 0 0\nv 1 1 0\n  f 1 0 2\n", "m.obj:4: Failed parse `f' line"},
         {"v 0 0 0\r\nv 1e39 0 0\r\nv 1 1 0\r\nf 1 2 3\r\n", "m.obj:2: the position is not finite"},
         {"v 0 0 0\rv 1 0 0\rvn 0 -1e39 0\rf 1 2 3\r", "m.obj:3: the normal is not finite"},
-        {"# exported\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 nan\nf 1 2 3\n", "(read)"}, // NaN is read as 0
+        {"# exported\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 nan\nf 1 2 3\n", "(built)"}, // NaN is read as 0
     };
     for (const Case& c : cases) {
-        EXPECT_THAT(ErrorOf(c.obj), HasSubstr(c.error)) << c.obj;
+        EXPECT_THAT(ReadError(c.obj), HasSubstr(c.error)) << c.obj;
     }
     std::string manyCorners = "v 0 0 0\nv 1 0 0\nv 1 1 0\nf";
     for (int i = 0; i < 256; ++i) {
         manyCorners += " " + std::to_string(1 + i % 3);
     }
-    EXPECT_THAT(ErrorOf(manyCorners), HasSubstr("m.obj:4: a face has more than 255 corners"));
+    EXPECT_THAT(ReadError(manyCorners), HasSubstr("m.obj:4: a face has more than 255 corners"));
 }
 
 TEST(MeshBuilderTest, AModelLinePlacesAFileBesideTheSource) {
@@ -288,12 +281,7 @@ TEST(MeshBuilderTest, AModelLinePlacesAFileBesideTheSource) {
          "gun.shape:1: 'models/square.obj' has no object or group named 'Barrel' (it has '')"},
     };
     for (const Case& c : cases) {
-        try {
-            BuildMeshData(c.source, "gun.shape", files);
-            ADD_FAILURE() << c.source << " was built";
-        } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.error));
-        }
+        EXPECT_THAT(ErrorOf([&] { BuildMeshData(c.source, "gun.shape", files); }), HasSubstr(c.error)) << c.source;
     }
 }
 

@@ -2,6 +2,7 @@
 // reference, the constant table read back by the game's reader, and its error messages.
 #include <cstring>
 
+#include "ContentErrors.h"
 #include "GameTest.h"
 #include "ShaderAssembler.h"
 #include "SourceText.h"
@@ -25,13 +26,8 @@ ConstantTableContents Table(const std::vector<std::uint32_t>& tokens) {
     return table.contents;
 }
 
-std::string ErrorOf(const std::string& source) {
-    try {
-        AssembleShader(source, "shader.asm");
-    } catch (const ContentError& error) {
-        return error.what();
-    }
-    return "(assembled)";
+std::string AssemblyError(const std::string& source) {
+    return ErrorOf([&] { AssembleShader(source, "shader.asm"); });
 }
 
 } // namespace
@@ -147,6 +143,6 @@ TEST(ShaderAssemblerTest, ReportsWhatItCannotAssembleWithFileAndLine) {
         {"vs_3_0\ndef c0, 1, x, 1, 1\n", "shader.asm:2: 'x' is not a finite number"},
     };
     for (const Case& c : cases) {
-        EXPECT_THAT(ErrorOf(c.source), HasSubstr(c.message)) << c.source;
+        EXPECT_THAT(AssemblyError(c.source), HasSubstr(c.message)) << c.source;
     }
 }
