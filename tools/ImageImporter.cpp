@@ -13,15 +13,16 @@ namespace {
 
 constexpr int kLongestSide = 4096;
 
-// Debian 12's stb_image (2.27) trusts a JPEG's Huffman table to hold at most 256 codes, and
-// writes past its own arrays when one holds more (found by fuzzing). So the JPEG's segments are
-// walked here as its decoder walks them, and a file with such a table is refused before it is
-// decoded. The walk looks at every table the decoder could reach, and perhaps more (it goes on
-// where the decoder would give up), never fewer: markers are FF, any further FFs, then a byte;
-// segments are skipped by their length; after a scan its coded data runs to the next FF followed
-// by a byte other than 00 (a stuffed FF) or a restart marker. Past the end, bytes read as 0, as
-// the decoder reads them.
-bool HasOversizedHuffmanTable(std::string_view bytes) {
+// Debian 12's stb_image (2.27) trusts a JPEG's Huffman tables: it writes past its own arrays when
+// a table holds more than 256 codes, and a scan that names a table never defined makes it decode
+// with memory it never set, indexing its arrays with whatever that holds (both found by fuzzing).
+// So the JPEG's segments are walked here as its decoder walks them, and such a file is refused
+// before it is decoded. The walk looks at every table and scan the decoder could reach, and perhaps
+// more (it goes on where the decoder would give up), never fewer: markers are FF, any further FFs,
+// then a byte; segments are skipped by their length; after a scan its coded data runs to the next
+// FF followed by a byte other than 00 (a stuffed FF) or a restart marker. Past the end, bytes read
+// as 0, as the decoder reads them. Returns what is wrong, or null.
+const char* JpegHuffmanTableFlaw(std::string_view bytes) {
     std::size_t at = 0;
     const auto next = [&] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0; };
     const auto marker = [&]() -> int {
@@ -35,8 +36,10 @@ bool HasOversizedHuffmanTable(std::string_view bytes) {
         return byte;
     };
     if (marker() != 0xD8) {
-        return false; // not a JPEG: the decoder is not used
+        return nullptr; // not a JPEG: the decoder is not used
     }
+    bool progressive = false;
+    bool defined[2][4] = {}; // DC and AC tables, by number
     while (at < bytes.size()) {
         const int m = marker();
         if (m == -1 || m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
@@ -51,19 +54,46 @@ bool HasOversizedHuffmanTable(std::string_view bytes) {
             break; // the decoder refuses this segment and stops
         }
         const std::size_t end = at + static_cast<std::size_t>(length) - 2;
-        if (m == 0xC4) {
+        if (m == 0xC0 || m == 0xC1 || m == 0xC2) {
+            progressive = m == 0xC2;
+        } else if (m == 0xC4) {
             long left = length - 2;
             while (left > 0) {
-                next(); // the table's class and number
+                const int table = next();
                 int codes = 0;
                 for (int size = 0; size < 16; ++size) {
                     codes += next();
                 }
                 if (codes > 256) {
-                    return true;
+                    return "has a JPEG Huffman table of more than 256 codes";
+                }
+                if (table >> 4 <= 1 && (table & 15) <= 3) {
+                    defined[table >> 4][table & 15] = true; // else the decoder stops here
                 }
                 at += static_cast<std::size_t>(codes);
                 left -= 17 + codes;
+            }
+        } else if (m == 0xDA) {
+            // The tables each listed component names, and which of them this scan decodes with: a
+            // baseline scan both; a progressive one its DC table on the first pass over DC, or, for
+            // one component past DC, its AC table.
+            const int components = next();
+            int chosen[4] = {};
+            for (int i = 0; i < components && i < 4; ++i) {
+                next(); // the component
+                chosen[i] = next();
+            }
+            at += components > 4 ? 2 * static_cast<std::size_t>(components - 4) : 0;
+            const int firstCoefficient = next();
+            next(); // the last coefficient
+            const int firstBitHigh = next() >> 4;
+            const bool usesAc = !progressive || (components == 1 && firstCoefficient != 0);
+            const bool usesDc = !progressive || (!usesAc && firstBitHigh == 0);
+            for (int i = 0; i < components && i < 4; ++i) {
+                if ((usesDc && (chosen[i] >> 4) <= 3 && !defined[0][chosen[i] >> 4]) ||
+                    (usesAc && (chosen[i] & 15) <= 3 && !defined[1][chosen[i] & 15])) {
+                    return "has a JPEG scan that decodes with a Huffman table it never defined";
+                }
             }
         }
         at = end;
@@ -84,7 +114,7 @@ bool HasOversizedHuffmanTable(std::string_view bytes) {
             }
         }
     }
-    return false;
+    return nullptr;
 }
 
 // The same decoder copies an empty image data chunk that comes before any data from a null
@@ -128,9 +158,8 @@ Image DecodeImageFile(std::string_view bytes, const std::string& name) {
     if (bytes.size() > INT_MAX) {
         throw ContentError(name, 0, "is too large for an image");
     }
-    if (HasOversizedHuffmanTable(bytes)) {
-        throw ContentError(name, 0,
-                           "has a JPEG Huffman table of more than 256 codes, which stb_image cannot read safely");
+    if (const char* flaw = JpegHuffmanTableFlaw(bytes)) {
+        throw ContentError(name, 0, std::string(flaw) + ", which stb_image cannot read safely");
     }
     if (HasEmptyFirstImageData(bytes)) {
         throw ContentError(name, 0,

@@ -13,7 +13,10 @@ if [ -z "$(ls -A "$corpus")" ]; then
   done
 fi
 if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-  "$target" -runs=1 "$(realpath "$regressions")"/*
+  # Every allocation filled with FF bytes: an input that made a reader use memory nobody set fails
+  # here each time, not only when a reused block happens to hold the wrong bytes. Too slow to fuzz with.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}malloc_fill_byte=255:max_malloc_fill_size=67108864" \
+    "$target" -runs=1 "$(realpath "$regressions")"/*
 fi
 # A finding is written beside the corpus (the loaders' fuzzers run inside a sandbox that goes away).
 artifacts="$(dirname "$corpus")/findings/$(basename "$target")/"

@@ -30,14 +30,18 @@ TEST(ImageImporterTest, ReadsEachFormatTopRowFirstWithItsAlpha) {
         EXPECT_EQ(image.At(0, 1), 0xFF0000FFu);
         EXPECT_EQ(image.At(1, 1) >> 24, 0u);
     }
-    // A JPEG has no alpha: opaque, red above blue, within what its compression changes.
-    Image halves = DecodeImageFile(TestImage("halves.jpg"), "halves.jpg");
-    ASSERT_EQ(halves.width, 16);
-    EXPECT_EQ(halves.At(8, 2) >> 24, 0xFFu);
-    EXPECT_GT(ChannelOf(halves.At(8, 2), 16), 200);
-    EXPECT_LT(ChannelOf(halves.At(8, 2), 0), 60);
-    EXPECT_GT(ChannelOf(halves.At(8, 13), 0), 200);
-    EXPECT_LT(ChannelOf(halves.At(8, 13), 16), 60);
+    // A JPEG has no alpha: opaque, red above blue, within what its compression changes; the
+    // progressive one (scans of DC first, then AC bands, then refinements) the same.
+    for (const char* file : {"halves.jpg", "halves-progressive.jpg"}) {
+        SCOPED_TRACE(file);
+        Image halves = DecodeImageFile(TestImage(file), file);
+        ASSERT_EQ(halves.width, 16);
+        EXPECT_EQ(halves.At(8, 2) >> 24, 0xFFu);
+        EXPECT_GT(ChannelOf(halves.At(8, 2), 16), 200);
+        EXPECT_LT(ChannelOf(halves.At(8, 2), 0), 60);
+        EXPECT_GT(ChannelOf(halves.At(8, 13), 0), 200);
+        EXPECT_LT(ChannelOf(halves.At(8, 13), 16), 60);
+    }
 }
 
 TEST(ImageImporterTest, StretchesSidesThatAreNotPowersOfTwoUpToTheNext) {
@@ -76,21 +80,26 @@ TEST(ImageImporterTest, RefusesWhatCannotBeATextureNamingTheFile) {
 
 TEST(ImageImporterTest, RefusesWhatWouldMakeStbImageMisbehaveBeforeItDecodes) {
     // Inputs the image fuzzer found, kept as its regressions: on these, Debian 12's stb_image
-    // writes past an array of its own, or copies from a null pointer.
+    // writes past an array of its own, reads past one through a table it never filled in, or
+    // copies from a null pointer.
     struct Case {
         const char* file;
         const char* error;
     };
     const Case cases[] = {
         {"jpeg-huffman-table-over-256-codes", "has a JPEG Huffman table of more than 256 codes"},
+        {"jpeg-scan-with-undefined-huffman-table",
+         "has a JPEG scan that decodes with a Huffman table it never defined"},
         {"png-empty-first-image-data", "has an empty PNG image data chunk before any data"},
     };
     for (const Case& c : cases) {
         const std::string bytes = ReadSourceFile(std::string(GAME_IMAGE_FUZZ_REGRESSIONS) + "/" + c.file);
         EXPECT_THAT(ErrorOf([&] { DecodeImageFile(bytes, c.file); }), HasSubstr(c.error)) << c.file;
     }
-    // The real pictures pass the same checks.
-    for (const char* file : {"corners.png", "halves.jpg"}) {
+    // The real pictures pass the same checks (the JPEGs are read above), a progressive JPEG
+    // too: it defines each AC table just before the scan that needs it, after scans that name a
+    // table not yet defined but do not decode with it.
+    for (const char* file : {"corners.png", "halves.jpg", "halves-progressive.jpg"}) {
         EXPECT_NO_THROW(DecodeImageFile(TestImage(file), file)) << file;
     }
 }
