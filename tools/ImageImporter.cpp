@@ -56,6 +56,8 @@ const char* JpegHuffmanTableFlaw(std::string_view bytes) {
         const std::size_t end = at + static_cast<std::size_t>(length) - 2;
         if (m == 0xC0 || m == 0xC1 || m == 0xC2) {
             progressive = m == 0xC2;
+        } else if (m >= 0xC3 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            return nullptr; // a lossless, hierarchical or arithmetic-coded frame: the decoder stops here
         } else if (m == 0xC4) {
             long left = length - 2;
             while (left > 0) {

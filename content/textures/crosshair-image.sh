@@ -33,4 +33,13 @@ mkdir -p "$seeds"
 convert crosshair.png -scale 32x32 -depth 8 -define png:color-type=6 -strip "$seeds/crosshair32.png"
 convert crosshair.png -scale 32x32 -depth 8 -strip "$seeds/crosshair32.tga"
 convert crosshair.png -scale 32x32 -depth 8 -strip -define bmp:format=bmp5 "$seeds/crosshair32.bmp"
-convert crosshair.png -scale 32x32 -background black -alpha remove -strip -quality 90 "$seeds/crosshair32.jpg"
+jpeg() { convert crosshair.png -scale 32x32 -background black -alpha remove -strip -quality 90 "$@"; }
+jpeg "$seeds/crosshair32.jpg"
+# The JPEG decoder's other paths: progressive scans, one channel, four (CMYK), restart markers
+# (jpegtran, from libjpeg-turbo-progs, adds them), and chroma halved across.
+jpeg -interlace Plane "$seeds/crosshair32-progressive.jpg"
+jpeg -colorspace Gray "$seeds/crosshair32-gray.jpg"
+jpeg -colorspace Gray -interlace Plane "$seeds/crosshair32-gray-progressive.jpg"
+jpeg -colorspace CMYK "$seeds/crosshair32-cmyk.jpg"
+jpegtran -restart 1 "$seeds/crosshair32.jpg" >"$seeds/crosshair32-restarts.jpg"
+jpeg -sampling-factor 2x1 jpeg:- | jpegtran -progressive -restart 2 >"$seeds/crosshair32-422-progressive-restarts.jpg"

@@ -74,6 +74,9 @@ TEST(ImageImporterTest, RefusesWhatCannotBeATextureNamingTheFile) {
                 HasSubstr("logo.png:0: is not a PNG, JPEG, TGA or BMP picture stb_image can read"));
     // 4097 x 1: a side longer than any texture the game builds.
     EXPECT_THROW(DecodeImageFile(TestImage("wide.png"), "wide.png"), ContentError);
+    // Arithmetic-coded: stb_image reads Huffman-coded JPEGs only, and says so.
+    EXPECT_THAT(ErrorOf([] { DecodeImageFile(TestImage("halves-arithmetic.jpg"), "halves-arithmetic.jpg"); }),
+                HasSubstr("stb_image can read (unknown marker)"));
     std::string png = TestImage("corners.png");
     EXPECT_THROW(DecodeImageFile(png.substr(0, png.size() / 2), "cut.png"), ContentError);
 }
