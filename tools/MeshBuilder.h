@@ -1,6 +1,7 @@
-// Mesh sources: shapes made of simple parametric parts and models from OBJ files, written as .mesh files (vertex count,
-// 24-byte vertices, triangle count, 32-bit indices). Front faces wind clockwise as seen from
-// outside, so culling counter-clockwise triangles on screen hides only back faces.
+// Mesh sources: shapes made of simple parametric parts and models from OBJ files, written as
+// .mesh files (vertex count, 24-byte vertices, triangle count, 32-bit indices). Front faces wind
+// clockwise as seen from outside, so culling counter-clockwise triangles on screen hides only back
+// faces.
 #pragma once
 
 #include <cstddef>

@@ -17,15 +17,22 @@ inline Vec3 Normalize(Vec3 a) {
     return length > 0 ? Vec3{a.x / length, a.y / length, a.z / length} : Vec3{0, 1, 0};
 }
 
+// `color` with its red, green and blue each scaled by a factor (x, y and z), rounded; alpha kept.
+inline std::uint32_t ScaledChannels(std::uint32_t color, Vec3 factors) {
+    const float byShift[3] = {factors.z, factors.y, factors.x}; // blue, green, red from the low byte up
+    std::uint32_t result = color & 0xFF000000;
+    for (int c = 0; c < 3; ++c) {
+        result |= static_cast<std::uint32_t>(static_cast<float>((color >> (8 * c)) & 0xFF) * byShift[c] + 0.5f)
+                  << (8 * c);
+    }
+    return result;
+}
+
 // The vertex formats carry no normals, so a fixed light from the upper left front is baked into
 // the vertex colours: shaded shapes without lighting in the shaders. `normal` points outwards in
 // the mesh's own space; alpha is kept.
 inline std::uint32_t Lit(std::uint32_t color, Vec3 normal) {
     const Vec3 light = Normalize({-0.35f, 0.8f, 0.5f});
-    float brightness = 0.4f + 0.6f * std::fmax(0.0f, Dot(Normalize(normal), light));
-    std::uint32_t result = color & 0xFF000000;
-    for (int shift = 0; shift < 24; shift += 8) {
-        result |= static_cast<std::uint32_t>(static_cast<float>((color >> shift) & 0xFF) * brightness + 0.5f) << shift;
-    }
-    return result;
+    const float brightness = 0.4f + 0.6f * std::fmax(0.0f, Dot(Normalize(normal), light));
+    return ScaledChannels(color, {brightness, brightness, brightness});
 }

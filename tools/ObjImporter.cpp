@@ -297,16 +297,10 @@ std::vector<std::size_t> Triangulate(const std::vector<Vec3>& points, Vec3 n) {
     return triangles;
 }
 
+// A vertex colour, 0 to 1 a channel, tints the line's colour.
 std::uint32_t Tinted(std::uint32_t tint, Vec3 color) {
-    std::uint32_t result = tint & 0xFF000000;
-    const float channels[3] = {color.z, color.y, color.x}; // blue, green, red from the low byte up
-    for (int c = 0; c < 3; ++c) {
-        const float value = std::fmin(std::fmax(channels[c], 0.0f), 1.0f); // NaN becomes 0
-        const std::uint32_t tinted =
-            static_cast<std::uint32_t>(static_cast<float>((tint >> (8 * c)) & 0xFF) * value + 0.5f);
-        result |= tinted << (8 * c);
-    }
-    return result;
+    const auto unit = [](float value) { return std::fmin(std::fmax(value, 0.0f), 1.0f); }; // NaN becomes 0
+    return ScaledChannels(tint, {unit(color.x), unit(color.y), unit(color.z)});
 }
 
 } // namespace
